@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/data/FieldCodec.h"
+#include "platform/data/FieldTable.h"
+#include "platform/scene/Component.h"
+
+namespace curbside {
+
+// Component types by their data name, with a factory and the field table that reads them.
+class ComponentRegistry {
+ public:
+  struct TypeInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<bool(Component&, const nlohmann::json&, const FieldReader&)> readFields;
+  };
+
+  // T provides `static void Describe(FieldTable<T>&)` when it has data fields.
+  template <class T>
+  void Register(const std::string& name) {
+    auto table = std::make_shared<FieldTable<T>>();
+    if constexpr (requires(FieldTable<T>& t) { T::Describe(t); }) T::Describe(*table);
+    TypeInfo info;
+    info.name = name;
+    info.create = [] { return std::make_unique<T>(); };
+    info.readFields = [table](Component& c, const nlohmann::json& j, const FieldReader& r) {
+      return table->ReadAll(static_cast<T&>(c), j, r);
+    };
+    types_[name] = std::move(info);
+  }
+
+  const TypeInfo* Find(const std::string& name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : &it->second;
+  }
+
+  // Creates the component, named with its type, without running any hook.
+  std::unique_ptr<Component> Create(const TypeInfo& type) const;
+
+ private:
+  std::map<std::string, TypeInfo> types_;
+};
+
+}  // namespace curbside

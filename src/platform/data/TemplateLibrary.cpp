@@ -1,0 +1,180 @@
+#include "platform/data/TemplateLibrary.h"
+
+#include <algorithm>
+
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/JsonFile.h"
+#include "platform/data/TemplateParser.h"
+
+namespace curbside {
+
+namespace {
+
+// Resolves paths against the object trees of one file, before anything is instantiated.
+class TreeResolver final : public ReferenceResolver {
+ public:
+  explicit TreeResolver(std::vector<const ObjectTemplate*> roots) : roots_(std::move(roots)) {}
+  bool Resolve(const std::string& path, GameObject*& object) const override {
+    object = nullptr;
+    std::size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (const ObjectTemplate* root : roots_) {
+      if (root->name != head) continue;
+      if (slash == std::string::npos || root->FindChild(path.substr(slash + 1))) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<const ObjectTemplate*> roots_;
+};
+
+bool ValidateTree(const ObjectTemplate& node, const std::string& parentPath, const ReferenceResolver& resolver,
+                  const TemplateLibrary& library, DataErrors& errors) {
+  const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+  bool ok = true;
+  for (const auto& data : node.components) {
+    const auto* type = library.Registry().Find(data.type);
+    DataLocation where{node.sourceFile, path, data.type, ""};
+    if (!type) {
+      errors.Add(where, "unknown component type");
+      ok = false;
+      continue;
+    }
+    auto scratch = library.Registry().Create(*type);
+    FieldReader reader{where, &errors, &resolver, &library};
+    ok = type->readFields(*scratch, data.fields, reader) && ok;
+  }
+  for (const auto& child : node.children) ok = ValidateTree(child, path, resolver, library, errors) && ok;
+  return ok;
+}
+
+}  // namespace
+
+bool ResolveObjectPath(const nlohmann::json& j, GameObject*& object, const FieldReader& r) {
+  if (!j.is_string()) return r.Error("expected an object path"), false;
+  if (!r.resolver || !r.resolver->Resolve(j.get<std::string>(), object)) {
+    return r.Error("dangling reference '" + j.get<std::string>() + "'"), false;
+  }
+  return true;
+}
+
+bool ResolveTemplateRef(const std::string& name, TemplateRef& out, const FieldReader& r) {
+  const ObjectTemplate* target = r.templates ? r.templates->Find(name) : nullptr;
+  if (!target) return r.Error("unknown template '" + name + "'"), false;
+  out.name = name;
+  out.target = target;
+  return true;
+}
+
+bool TemplateLibrary::LoadTemplateFile(const std::filesystem::path& file, DataErrors& errors) {
+  auto json = ReadJsonFile(file, errors);
+  if (!json) return false;
+  DataLocation where{file.string(), "", "", ""};
+  if (!json->is_object() || !(*json)["template"].is_string() || !json->contains("object")) {
+    errors.Add(where, "a template file needs \"template\" (its name) and \"object\"");
+    return false;
+  }
+  ObjectTemplate root;
+  if (!TemplateParser(registry_, file.string()).Parse((*json)["object"], root, errors)) return false;
+  Add((*json)["template"].get<std::string>(), std::move(root));
+  return true;
+}
+
+bool TemplateLibrary::LoadSceneFile(const std::filesystem::path& file, DataErrors& errors) {
+  auto json = ReadJsonFile(file, errors);
+  if (!json) return false;
+  DataLocation where{file.string(), "", "", ""};
+  if (!json->is_object() || !(*json)["scene"].is_string() || !(*json)["objects"].is_array()) {
+    errors.Add(where, "a scene file needs \"scene\" (its name) and \"objects\" (an array)");
+    return false;
+  }
+  SceneDefinition scene;
+  scene.name = (*json)["scene"].get<std::string>();
+  scene.file = file.string();
+  bool ok = true;
+  TemplateParser parser(registry_, file.string());
+  for (const auto& object : (*json)["objects"]) {
+    ObjectTemplate root;
+    if (parser.Parse(object, root, errors)) {
+      scene.roots.push_back(std::move(root));
+    } else {
+      ok = false;
+    }
+  }
+  if (ok) AddScene(std::move(scene));
+  return ok;
+}
+
+bool TemplateLibrary::LoadDirectory(const std::filesystem::path& dir, DataErrors& errors) {
+  if (!std::filesystem::is_directory(dir)) {
+    errors.Add(dir.string() + ": data directory not found");
+    return false;
+  }
+  bool ok = true;
+  std::vector<std::filesystem::path> templateFiles;
+  std::filesystem::path templateDir = dir / "templates";
+  if (std::filesystem::is_directory(templateDir)) {
+    for (auto& entry : std::filesystem::recursive_directory_iterator(templateDir))
+      if (entry.path().extension() == ".json") templateFiles.push_back(entry.path());
+  }
+  std::sort(templateFiles.begin(), templateFiles.end());
+  for (auto& file : templateFiles) ok = LoadTemplateFile(file, errors) && ok;
+  std::filesystem::path sceneFile = dir / "scene.json";
+  if (std::filesystem::exists(sceneFile)) ok = LoadSceneFile(sceneFile, errors) && ok;
+  return ok;
+}
+
+const ObjectTemplate& TemplateLibrary::Add(const std::string& name, ObjectTemplate objectTemplate) {
+  auto& slot = templates_[name];
+  if (slot) {
+    *slot = std::move(objectTemplate);  // keeps pointers held by TemplateRefs valid
+  } else {
+    slot = std::make_unique<ObjectTemplate>(std::move(objectTemplate));
+  }
+  return *slot;
+}
+
+void TemplateLibrary::AddScene(SceneDefinition scene) {
+  std::string name = scene.name;
+  scenes_[name] = std::move(scene);
+}
+
+bool TemplateLibrary::ValidateTemplate(const ObjectTemplate& objectTemplate, DataErrors& errors) const {
+  TreeResolver resolver({&objectTemplate});
+  return ValidateTree(objectTemplate, "", resolver, *this, errors);
+}
+
+bool TemplateLibrary::ValidateScene(const SceneDefinition& scene, DataErrors& errors) const {
+  std::vector<const ObjectTemplate*> roots;
+  for (const auto& r : scene.roots) roots.push_back(&r);
+  TreeResolver resolver(roots);
+  bool ok = true;
+  for (const auto& r : scene.roots) ok = ValidateTree(r, "", resolver, *this, errors) && ok;
+  return ok;
+}
+
+bool TemplateLibrary::Validate(DataErrors& errors) const {
+  bool ok = true;
+  for (const auto& [name, t] : templates_) ok = ValidateTemplate(*t, errors) && ok;
+  for (const auto& [name, s] : scenes_) ok = ValidateScene(s, errors) && ok;
+  return ok;
+}
+
+const ObjectTemplate* TemplateLibrary::Find(const std::string& name) const {
+  auto it = templates_.find(name);
+  return it == templates_.end() ? nullptr : it->second.get();
+}
+
+const SceneDefinition* TemplateLibrary::FindScene(const std::string& name) const {
+  auto it = scenes_.find(name);
+  return it == scenes_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> TemplateLibrary::TemplateNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, t] : templates_) names.push_back(name);
+  return names;
+}
+
+}  // namespace curbside

@@ -1,0 +1,36 @@
+#include "platform/engine/Engine.h"
+
+namespace curbside {
+
+Engine::Engine() = default;
+
+Engine::~Engine() {
+  // Components stop their routines as they die; unload while the scheduler still exists.
+  scenes_.UnloadAll();
+  routines_.Clear();
+  tweens_.Clear();
+}
+
+void Engine::Frame(double unscaledDelta) {
+  time_.BeginFrame(unscaledDelta);
+  // 1. input
+  if (pumpInput_) pumpInput_();
+  input_.BeginFrame();
+  // 2. scene loads asked for in an earlier frame
+  scenes_.ApplyPendingLoads();
+  // 3. before-first-tick hooks
+  scenes_.RunPendingStarts();
+  // 4. ticks
+  scenes_.Tick();
+  // 5. routines, then delayed calls
+  routines_.Step();
+  // 6. tweens
+  tweens_.Step();
+  // 7. late ticks
+  scenes_.LateTick();
+  // 8. deferred destroys, then drawing
+  scenes_.FlushDestroys();
+  if (draw_) draw_();
+}
+
+}  // namespace curbside

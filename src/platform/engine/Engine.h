@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/TemplateLibrary.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/routines/RoutineScheduler.h"
+#include "platform/tween/TweenManager.h"
+
+namespace curbside {
+
+// The engine: clock, input, scenes, routines, tweens and the data registries, driven one frame
+// at a time in the order documented in Scene.h. The application owns it and plugs in the back
+// ends (window, audio, haptics) around it.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // One frame of `unscaledDelta` seconds.
+  void Frame(double unscaledDelta);
+
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  RoutineScheduler& routines() { return routines_; }
+  TweenManager& tweens() { return tweens_; }
+  SceneManager& scenes() { return scenes_; }
+  ComponentRegistry& Registry() { return registry_; }
+  TemplateLibrary& Templates() { return templates_; }
+
+  // Asks the application to end after this frame.
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  // Called at the end of stage 8 (the windowed back end draws here).
+  void SetDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
+  // Called at stage 1, before input is turned into this frame's state (back ends pump events).
+  void SetInputHook(std::function<void()> pump) { pumpInput_ = std::move(pump); }
+
+ private:
+  Time time_;
+  Input input_;
+  ComponentRegistry registry_;
+  TemplateLibrary templates_{registry_};
+  RoutineScheduler routines_{time_};
+  TweenManager tweens_{time_};
+  SceneManager scenes_{*this};
+  std::function<void()> draw_;
+  std::function<void()> pumpInput_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace curbside

@@ -1,0 +1,72 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Scene.h"
+
+namespace curbside {
+
+class Engine;
+
+enum class SceneLoadMode { Single, Additive };
+
+// The loaded scenes: the active one, scenes loaded additively beside it, and the scene of objects
+// kept across loads. A load or reload asked for during a frame takes effect at stage 2 of the
+// next frame; searches walk every loaded scene.
+class SceneManager {
+ public:
+  explicit SceneManager(Engine& engine);
+  ~SceneManager();
+
+  // Loads at once (start-up, tests). Returns false with an error logged when the scene is unknown.
+  bool LoadNow(const std::string& name, SceneLoadMode mode = SceneLoadMode::Single);
+  void RequestLoad(const std::string& name, SceneLoadMode mode = SceneLoadMode::Single);
+  void RequestReload();
+  bool HasPendingLoad() const { return !pending_.empty(); }
+  // Frame stage 2.
+  void ApplyPendingLoads();
+
+  Scene* ActiveScene() const { return active_.get(); }
+  // An empty active scene for objects built in code (tests, tools).
+  Scene& CreateEmptyScene(const std::string& name);
+  void DontDestroyOnLoad(GameObject* object);
+  Scene& PersistentScene() { return *persistent_; }
+  std::vector<Scene*> LoadedScenes() const;
+  void UnloadAll();
+
+  // Frame stages over every loaded scene.
+  void RunPendingStarts();
+  void Tick();
+  void LateTick();
+  void FlushDestroys();
+
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> found;
+    for (Scene* s : LoadedScenes()) s->Collect(found, includeInactive);
+    return found;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    auto all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+  }
+  GameObject* FindWithTag(const std::string& tag) const;
+
+ private:
+  struct PendingLoad {
+    std::string name;
+    SceneLoadMode mode;
+  };
+  bool Load(const PendingLoad& load);
+
+  Engine& engine_;
+  std::unique_ptr<Scene> active_;
+  std::vector<std::unique_ptr<Scene>> additive_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<PendingLoad> pending_;
+};
+
+}  // namespace curbside

@@ -1,0 +1,65 @@
+#include "platform/scene/Component.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/scene/Scene.h"
+
+namespace curbside {
+
+Engine& Component::engine() const { return owner_->scene().engine(); }
+
+Time& Component::time() const { return engine().time(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  UpdateLiveState();
+}
+
+void Component::StartRoutine(Routine routine) { engine().routines().Start(this, std::move(routine)); }
+
+void Component::StopAllRoutines() { engine().routines().StopAllOf(this); }
+
+void Component::Invoke(std::function<void()> fn, float seconds) {
+  engine().routines().Invoke(this, std::move(fn), seconds);
+}
+
+void Component::RunCreated() {
+  if (created_) return;
+  created_ = true;
+  OnCreated();
+}
+
+void Component::UpdateLiveState() {
+  bool shouldBeLive = created_ && !IsDestroyRequested() && IsActiveAndEnabled();
+  if (shouldBeLive == live_) return;
+  if (shouldBeLive) {
+    RunEnabled();
+  } else {
+    RunDisabled();
+  }
+}
+
+void Component::RunEnabled() {
+  live_ = true;
+  if (!started_) owner_->scene().QueueStart(this);
+  OnEnabled();
+}
+
+void Component::RunDisabled() {
+  live_ = false;
+  OnDisabled();
+}
+
+void Component::RunStart() {
+  if (started_ || !live_) return;
+  started_ = true;
+  OnStart();
+}
+
+void Component::RunDestroyed() {
+  if (live_) RunDisabled();
+  StopAllRoutines();
+  if (created_) OnDestroyed();
+}
+
+}  // namespace curbside

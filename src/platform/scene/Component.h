@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/routines/Routine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
+
+namespace curbside {
+
+class Engine;
+class Scene;
+class Time;
+
+// Base of every component. The hooks run in the frame order documented in Scene.h; a component
+// overrides only those it needs. Routines and delayed calls started here belong to this component
+// and stop when its object is destroyed or deactivated.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const { return owner_->transform(); }
+  Scene& scene() const { return owner_->scene(); }
+  Engine& engine() const;
+  Time& time() const;
+
+  // The component's own switch; the hooks run only while it and its object are active.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy(); }
+
+  // Runs the routine at once up to its first wait, then on later frames.
+  void StartRoutine(Routine routine);
+  void StopAllRoutines();
+  // Calls fn after `seconds` of scaled time (0: the next frame).
+  void Invoke(std::function<void()> fn, float seconds);
+
+  // Name of the registered component type ("LevelHandler"); set by the registry.
+  const std::string& TypeName() const { return typeName_; }
+
+ protected:
+  virtual void OnCreated() {}    // once, when created (or first activated)
+  virtual void OnEnabled() {}    // each time it becomes active and enabled
+  virtual void OnStart() {}      // once, before its first tick
+  virtual void OnTick() {}       // every frame while active and enabled
+  virtual void OnLateTick() {}   // every frame after routines and tweens
+  virtual void OnDisabled() {}   // each time it stops being active and enabled
+  virtual void OnDestroyed() {}  // once, when destroyed
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class ComponentRegistry;
+  friend class TemplateInstantiator;
+
+  void RunCreated();
+  void RunEnabled();
+  void RunDisabled();
+  void RunStart();
+  void RunTick() { OnTick(); }
+  void RunLateTick() { OnLateTick(); }
+  void RunDestroyed();
+  void UpdateLiveState();
+
+  GameObject* owner_ = nullptr;
+  std::string typeName_;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool live_ = false;  // enabled hook ran and disabled hook has not
+};
+
+}  // namespace curbside

@@ -1,0 +1,186 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+#include "platform/data/ObjectTemplate.h"
+#include "platform/data/TemplateInstantiator.h"
+#include "platform/engine/Engine.h"
+
+namespace curbside {
+
+Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+Scene::~Scene() { DestroyAll(); }
+
+GameObject* Scene::CreateGameObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject* object = objects_.back().get();
+  if (parent) {
+    object->parent_ = parent;
+    parent->children_.push_back(object);
+  } else {
+    roots_.push_back(object);
+  }
+  return object;
+}
+
+GameObject* Scene::Instantiate(const ObjectTemplate& objectTemplate, GameObject* parent) {
+  return TemplateInstantiator(*this).Instantiate(objectTemplate, parent, nullptr);
+}
+
+GameObject* Scene::Instantiate(const ObjectTemplate& objectTemplate, glm::vec3 position, glm::quat rotation,
+                               GameObject* parent) {
+  TemplatePlacement placement{position, rotation};
+  return TemplateInstantiator(*this).Instantiate(objectTemplate, parent, &placement);
+}
+
+void Scene::Destroy(GameObject* object) {
+  if (!object || object->IsDestroyRequested()) return;
+  object->MarkDestroyRequested();
+  pendingDestroy_.push_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+  if (!component || component->IsDestroyRequested()) return;
+  component->MarkDestroyRequested();
+  pendingComponentDestroy_.push_back(component);
+}
+
+void Scene::DestroyImmediate(GameObject* object) {
+  if (object) DestroyNow(object);
+}
+
+GameObject* Scene::Find(const std::string& path) const {
+  std::size_t start = 0;
+  const std::vector<GameObject*>* level = &roots_;
+  GameObject* found = nullptr;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    auto it = std::find_if(level->begin(), level->end(), [&](GameObject* o) { return o->Name() == part; });
+    if (it == level->end()) return nullptr;
+    found = *it;
+    level = &found->Children();
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return found;
+}
+
+GameObject* Scene::FindWithTag(const std::string& tag) const {
+  GameObject* found = nullptr;
+  ForEachObject([&](GameObject* o) {
+    if (!found && o->CompareTag(tag)) found = o;
+  }, false);
+  return found;
+}
+
+void Scene::RunPendingStarts() {
+  // Starts may create components that need starting too; keep going until none is left.
+  while (!pendingStart_.empty()) {
+    auto batch = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& ref : batch)
+      if (Component* c = ref.Get()) c->RunStart();
+  }
+}
+
+std::vector<Component*> Scene::LiveComponents() const {
+  std::vector<Component*> live;
+  ForEachObject([&](GameObject* o) {
+    for (auto& c : o->Components())
+      if (c->live_ && c->started_) live.push_back(c.get());
+  }, false);
+  return live;
+}
+
+void Scene::Tick() {
+  std::vector<Ref<Component>> snapshot;
+  for (Component* c : LiveComponents()) snapshot.emplace_back(c);
+  for (auto& ref : snapshot) {
+    Component* c = ref.Get();
+    if (c && c->live_) c->RunTick();
+  }
+}
+
+void Scene::LateTick() {
+  std::vector<Ref<Component>> snapshot;
+  for (Component* c : LiveComponents()) snapshot.emplace_back(c);
+  for (auto& ref : snapshot) {
+    Component* c = ref.Get();
+    if (c && c->live_) c->RunLateTick();
+  }
+}
+
+void Scene::FlushDestroys() {
+  // A destroyed hook may ask for more destroys; they run in this same flush.
+  while (HasPendingDestroys()) {
+    auto components = std::move(pendingComponentDestroy_);
+    pendingComponentDestroy_.clear();
+    for (auto& ref : components)
+      if (Component* c = ref.Get()) DestroyComponentNow(c);
+    auto objects = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& ref : objects)
+      if (GameObject* o = ref.Get()) DestroyNow(o);
+  }
+}
+
+void Scene::DestroyComponentNow(Component* component) {
+  component->MarkDestroyRequested();
+  component->RunDestroyed();
+  GameObject& owner = component->gameObject();
+  auto& list = owner.components_;
+  list.erase(std::remove_if(list.begin(), list.end(), [&](auto& c) { return c.get() == component; }), list.end());
+}
+
+void Scene::DestroyNow(GameObject* object) {
+  object->MarkDestroyRequested();
+  while (!object->children_.empty()) DestroyNow(object->children_.back());
+  for (auto& c : object->components_) {
+    c->MarkDestroyRequested();
+    c->RunDestroyed();
+  }
+  if (object->parent_) {
+    auto& siblings = object->parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+  } else {
+    RemoveRoot(object);
+  }
+  Scene& owner = *object->scene_;
+  auto& list = owner.objects_;
+  list.erase(std::remove_if(list.begin(), list.end(), [&](auto& o) { return o.get() == object; }), list.end());
+}
+
+void Scene::RemoveRoot(GameObject* o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end()); }
+
+void Scene::TransferRoot(GameObject* root, Scene& target) {
+  if (!root || &target == this) return;
+  if (root->Parent()) root->SetParent(nullptr, true);
+  RemoveRoot(root);
+  target.roots_.push_back(root);
+  std::vector<GameObject*> moved;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    moved.push_back(o);
+    for (auto* child : o->Children()) stack.push_back(child);
+  }
+  for (GameObject* o : moved) {
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
+    if (it == objects_.end()) continue;
+    target.objects_.push_back(std::move(*it));
+    objects_.erase(it);
+    o->scene_ = &target;
+  }
+}
+
+void Scene::DestroyAll() {
+  while (!roots_.empty()) DestroyNow(roots_.back());
+  pendingDestroy_.clear();
+  pendingComponentDestroy_.clear();
+  pendingStart_.clear();
+}
+
+}  // namespace curbside

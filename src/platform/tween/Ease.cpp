@@ -1,0 +1,28 @@
+#include "platform/tween/Ease.h"
+
+namespace curbside {
+
+float Evaluate(Ease ease, float t) {
+  if (t <= 0.0f) return 0.0f;
+  if (t >= 1.0f) return 1.0f;
+  switch (ease) {
+    case Ease::Linear:
+      return t;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic: {
+      float u = t - 1.0f;
+      return u * u * u + 1.0f;
+    }
+    case Ease::InOutCubic: {
+      if (t < 0.5f) return 4.0f * t * t * t;
+      float u = 2.0f * t - 2.0f;
+      return 0.5f * u * u * u + 1.0f;
+    }
+    case Ease::OutQuad:
+      return t * (2.0f - t);
+  }
+  return t;
+}
+
+}  // namespace curbside
