@@ -1,8 +1,15 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/analytics/RecordingAnalyticsSdk.h"
+#include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/haptics/HeadlessHaptics.h"
+
 namespace curbside {
 
-Engine::Engine() = default;
+Engine::Engine()
+    : haptics_(std::make_unique<HeadlessHaptics>()),
+      audio_(std::make_unique<AudioSystem>(std::make_unique<HeadlessAudioBackend>())),
+      analytics_(std::make_unique<RecordingAnalyticsSdk>()) {}
 
 Engine::~Engine() {
   // Components stop their routines as they die; unload while the scheduler still exists.
@@ -30,6 +37,8 @@ void Engine::Frame(double unscaledDelta) {
   scenes_.LateTick();
   // 8. deferred destroys, then drawing
   scenes_.FlushDestroys();
+  haptics_->Update(time_.UnscaledDeltaTime());
+  audio_->Update(time_.UnscaledDeltaTime());
   if (draw_) draw_();
 }
 

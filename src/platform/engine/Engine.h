@@ -2,7 +2,10 @@
 #include <functional>
 #include <memory>
 
+#include "platform/analytics/AnalyticsSdk.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/haptics/HapticsBackend.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -33,6 +36,14 @@ class Engine {
   ComponentRegistry& Registry() { return registry_; }
   TemplateLibrary& Templates() { return templates_; }
 
+  // Back ends; headless recording ones until the application installs real ones.
+  HapticsBackend& haptics() { return *haptics_; }
+  AudioSystem& audio() { return *audio_; }
+  AnalyticsSdk& analytics() { return *analytics_; }
+  void SetHaptics(std::unique_ptr<HapticsBackend> haptics) { haptics_ = std::move(haptics); }
+  void SetAudio(std::unique_ptr<AudioSystem> audio) { audio_ = std::move(audio); }
+  void SetAnalytics(std::unique_ptr<AnalyticsSdk> analytics) { analytics_ = std::move(analytics); }
+
   // Asks the application to end after this frame.
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -43,6 +54,9 @@ class Engine {
   void SetInputHook(std::function<void()> pump) { pumpInput_ = std::move(pump); }
 
  private:
+  std::unique_ptr<HapticsBackend> haptics_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<AnalyticsSdk> analytics_;
   Time time_;
   Input input_;
   ComponentRegistry registry_;

@@ -1,0 +1,19 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "framework/SaveDataBase.h"
+
+namespace curbside {
+
+// The player's two switches. Stored as {"HapticsDisabled":false,"SoundsDisabled":true}.
+struct GeneralSettings : SaveDataBase<GeneralSettings> {
+  static constexpr const char* Key = "GeneralSettings";
+
+  bool HapticsDisabled = false;
+  bool SoundsDisabled = false;
+
+  nlohmann::ordered_json ToJson() const;
+  void FromJson(const nlohmann::json& json);
+};
+
+}  // namespace curbside

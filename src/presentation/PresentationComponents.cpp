@@ -1,0 +1,11 @@
+#include "presentation/PresentationComponents.h"
+
+#include "platform/data/ComponentRegistry.h"
+
+namespace curbside {
+
+void RegisterPresentationComponents(ComponentRegistry& registry) {
+  (void)registry;
+}
+
+}  // namespace curbside
