@@ -1,0 +1,85 @@
+#include "app/GameSession.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include "app/ComponentCatalog.h"
+
+namespace curbside {
+
+GameSession::GameSession(LaunchOptions options) : options_(std::move(options)) {}
+
+GameSession::~GameSession() {
+  engine_.reset();  // components save and unbind while the store and sinks still exist
+  SettingsStore::SetActive(nullptr);
+  if (console_) Debug::RemoveSink(console_);
+  if (file_) Debug::RemoveSink(file_);
+}
+
+std::filesystem::path GameSession::DefaultDataDir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::vector<std::filesystem::path> candidates;
+  if (!ec) {
+    candidates.push_back(exe.parent_path() / "../../levels");  // build/src/curbside
+    candidates.push_back(exe.parent_path() / "../share/curbside/levels");
+  }
+  candidates.push_back(std::filesystem::current_path(ec) / "levels");
+  for (auto& c : candidates)
+    if (std::filesystem::exists(c / "scene.json", ec)) return std::filesystem::weakly_canonical(c, ec);
+  return "levels";
+}
+
+std::filesystem::path GameSession::DefaultSaveDir() {
+  char* path = SDL_GetPrefPath("Curbside", "Curbside");
+  if (!path) return std::filesystem::current_path() / "save";
+  std::filesystem::path dir(path);
+  SDL_free(path);
+  return dir;
+}
+
+bool GameSession::Boot(DataErrors& errors) {
+  console_ = std::make_shared<ConsoleLogSink>();
+  Debug::AddSink(console_);
+  if (!options_.logFile.empty()) {
+    file_ = std::make_shared<FileLogSink>(options_.logFile);
+    if (!file_->IsOpen()) {
+      errors.Add(options_.logFile + ": cannot open log file");
+      return false;
+    }
+    Debug::AddSink(file_);
+  }
+
+  dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
+  saveDir_ = options_.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(options_.saveDir);
+  std::error_code ec;
+  std::filesystem::create_directories(saveDir_, ec);
+  if (ec || !std::filesystem::is_directory(saveDir_)) {
+    errors.Add(saveDir_.string() + ": cannot create save directory");
+    return false;
+  }
+  store_ = SettingsStore(saveDir_ / "prefs.json");
+  store_.Load();
+  SettingsStore::SetActive(&store_);
+
+  engine_ = std::make_unique<Engine>();
+  RegisterAllComponents(engine_->Registry());
+  if (!LoadData(errors)) return false;
+  return engine_->scenes().LoadNow(kMainScene);
+}
+
+bool GameSession::LoadData(DataErrors& errors) {
+  TemplateLibrary& library = engine_->Templates();
+  if (!library.LoadDirectory(dataDir_, errors)) return false;
+  if (!library.FindScene(kMainScene)) {
+    errors.Add((dataDir_ / "scene.json").string() + ": no scene named \"" + kMainScene + "\"");
+    return false;
+  }
+  if (!options_.levelFile.empty()) {
+    errors.Add(options_.levelFile + ": level files are not supported by this build yet");
+    return false;
+  }
+  return library.Validate(errors);
+}
+
+}  // namespace curbside

@@ -1,0 +1,36 @@
+#include "app/LaunchOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace curbside {
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+  ParsedCommandLine parsed;
+  LaunchOptions& o = parsed.options;
+  CLI::App app{"Curbside: tap the stacks, fill the buses.", "curbside"};
+  app.add_flag("--headless", o.headless, "Play without window or sound device, at full speed");
+  app.add_option("--data", o.dataDir, "Directory of scene.json, templates/ and the level files")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--save-dir", o.saveDir, "Directory of prefs.json and analytics.ndjson");
+  app.add_option("--level-file", o.levelFile, "Play this one level file")->check(CLI::ExistingFile);
+  auto* script = app.add_option("--script", o.scriptFile, "Run the actions of this script file")
+                     ->check(CLI::ExistingFile);
+  app.add_flag("--bot", o.bot, "Let the built-in bot tap")->excludes(script);
+  app.add_option("--seconds", o.seconds, "Seconds to run after the script ends (default 5)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--dt", o.dt, "Headless frame step in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+  app.add_option("--dump-state", o.dumpStateFile, "Write the game state as JSON to this file at exit");
+  app.add_option("--log", o.logFile, "Also append the log to this file");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    parsed.exitCode = 0;
+    parsed.message = app.help();
+  } catch (const CLI::ParseError& e) {
+    parsed.exitCode = 2;
+    parsed.message = std::string("curbside: ") + e.what() + "\nRun with --help for the options.";
+  }
+  return parsed;
+}
+
+}  // namespace curbside

@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace curbside {
+
+// What the command line asks for. Paths are as given; the application resolves them.
+struct LaunchOptions {
+  bool headless = false;
+  std::string dataDir;     // levels/ by default
+  std::string saveDir;     // the per-user pref path by default
+  std::string levelFile;   // a single level file to play
+  std::string scriptFile;  // script of actions
+  bool bot = false;
+  double seconds = 5.0;    // run time after the script ends
+  double dt = 1.0 / 60.0;  // headless fixed step, seconds
+  std::string dumpStateFile;
+  std::string logFile;
+};
+
+// Parses argv. On --help, or on a bad command line, `exitCode` is set: the caller prints
+// `message` (to stdout for help, stderr for errors) and exits with it.
+struct ParsedCommandLine {
+  LaunchOptions options;
+  std::optional<int> exitCode;
+  std::string message;
+};
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace curbside

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/data/DataErrors.h"
+
+namespace curbside {
+
+// One line of a script file:
+//   wait SECONDS | frames N | press OPERATION | tap X Y | tap-screen PX PY | key escape |
+//   screenshot FILE | quit          ('#' starts a comment)
+struct ScriptAction {
+  enum class Kind { Wait, Frames, Press, Tap, TapScreen, Key, Screenshot, Quit };
+  Kind kind = Kind::Quit;
+  double number = 0.0;  // seconds for wait, count for frames
+  int x = 0, y = 0;     // grid cell for tap
+  float px = 0, py = 0; // pixels for tap-screen (origin bottom-left)
+  std::string text;     // operation, key name or file
+  int line = 0;
+};
+
+// Parses a whole script; every bad line is reported as "FILE:LINE: problem".
+bool ParseScript(const std::string& text, const std::string& file, std::vector<ScriptAction>& out,
+                 DataErrors& errors);
+bool LoadScriptFile(const std::string& file, std::vector<ScriptAction>& out, DataErrors& errors);
+
+}  // namespace curbside

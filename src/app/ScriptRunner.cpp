@@ -1,0 +1,81 @@
+#include "app/ScriptRunner.h"
+
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+
+namespace curbside {
+
+namespace {
+
+std::string Where(const ScriptAction& a) { return "script line " + std::to_string(a.line) + ": "; }
+
+}  // namespace
+
+void ScriptRunner::Tap(Engine& engine, glm::vec2 point) {
+  engine.input().QueueMouseButton(0, true, point);
+  lastPoint_ = point;
+  releasePointer_ = true;
+}
+
+bool ScriptRunner::BeforeFrame(Engine& engine, ScriptTargets& targets) {
+  if (quit_) return false;
+  if (releasePointer_) {
+    engine.input().QueueMouseButton(0, false, lastPoint_);
+    releasePointer_ = false;
+  }
+  const double now = engine.time().PreciseUnscaledTime();
+  if (waitUntil_ >= 0 && now + 1e-9 < waitUntil_) return true;
+  waitUntil_ = -1;
+  if (framesLeft_ > 0) {
+    --framesLeft_;
+    return true;
+  }
+  while (next_ < actions_.size()) {
+    const ScriptAction& action = actions_[next_++];
+    if (!Execute(action, engine, targets)) return true;  // the action takes this frame
+    if (quit_) return false;
+  }
+  if (!endTime_) endTime_ = now + secondsAfter_;
+  return now + 1e-9 < *endTime_;
+}
+
+// Returns true when the next action may run in this same frame.
+bool ScriptRunner::Execute(const ScriptAction& action, Engine& engine, ScriptTargets& targets) {
+  const double now = engine.time().PreciseUnscaledTime();
+  switch (action.kind) {
+    case ScriptAction::Kind::Wait:
+      waitUntil_ = now + action.number;
+      return false;
+    case ScriptAction::Kind::Frames:
+      framesLeft_ = static_cast<long>(action.number) - 1;
+      return action.number <= 0;
+    case ScriptAction::Kind::Press:
+      if (!targets.PressButton(action.text))
+        Debug::LogWarning(Where(action) + "press " + action.text + ": not available");
+      return false;
+    case ScriptAction::Kind::Tap:
+      if (auto point = targets.ScreenPointOfCell(action.x, action.y)) {
+        Tap(engine, *point);
+      } else {
+        Debug::LogWarning(Where(action) + "tap " + std::to_string(action.x) + " " + std::to_string(action.y) +
+                          ": no stack at that cell");
+      }
+      return false;
+    case ScriptAction::Kind::TapScreen:
+      Tap(engine, {action.px, action.py});
+      return false;
+    case ScriptAction::Kind::Key:
+      engine.input().QueueKey(Key::Escape, true);
+      return false;
+    case ScriptAction::Kind::Screenshot:
+      if (!targets.Screenshot(action.text))
+        Debug::LogWarning(Where(action) + "screenshot: not available in headless mode");
+      return true;
+    case ScriptAction::Kind::Quit:
+      quit_ = true;
+      return true;
+  }
+  return true;
+}
+
+}  // namespace curbside
