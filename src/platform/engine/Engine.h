@@ -10,6 +10,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/physics/ScenePhysics.h"
 #include "platform/routines/RoutineScheduler.h"
 #include "platform/tween/TweenManager.h"
 
@@ -33,6 +34,7 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   TweenManager& tweens() { return tweens_; }
   SceneManager& scenes() { return scenes_; }
+  ScenePhysics& physics() { return physics_; }
   ComponentRegistry& Registry() { return registry_; }
   TemplateLibrary& Templates() { return templates_; }
 
@@ -58,6 +60,7 @@ class Engine {
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<AnalyticsSdk> analytics_;
   Time time_;
+  ScenePhysics physics_;
   Input input_;
   ComponentRegistry registry_;
   TemplateLibrary templates_{registry_};
