@@ -10,9 +10,12 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/SceneNavigation.h"
 #include "platform/physics/ScenePhysics.h"
+#include "platform/screen/Screen.h"
 #include "platform/routines/RoutineScheduler.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/EventSystem.h"
 
 namespace curbside {
 
@@ -35,6 +38,9 @@ class Engine {
   TweenManager& tweens() { return tweens_; }
   SceneManager& scenes() { return scenes_; }
   ScenePhysics& physics() { return physics_; }
+  SceneNavigation& navigation() { return navigation_; }
+  Screen& screen() { return screen_; }
+  EventSystem& eventSystem() { return eventSystem_; }
   ComponentRegistry& Registry() { return registry_; }
   TemplateLibrary& Templates() { return templates_; }
 
@@ -61,12 +67,15 @@ class Engine {
   std::unique_ptr<AnalyticsSdk> analytics_;
   Time time_;
   ScenePhysics physics_;
+  SceneNavigation navigation_;
+  Screen screen_;
   Input input_;
   ComponentRegistry registry_;
   TemplateLibrary templates_{registry_};
   RoutineScheduler routines_{time_};
   TweenManager tweens_{time_};
   SceneManager scenes_{*this};
+  EventSystem eventSystem_{scenes_, input_};
   std::function<void()> draw_;
   std::function<void()> pumpInput_;
   bool quitRequested_ = false;

@@ -22,7 +22,8 @@ class ObjectTemplate;
 //      tick wait for the next frame;
 //   5. routines resume (frame waits, timed waits whose time has come, condition waits that now
 //      hold), then delayed calls whose time has come;
-//   6. tweens advance (scaled time unless a tween says otherwise);
+//   6. tweens advance (scaled time unless a tween says otherwise), then navigation agents move
+//      (scaled time) and their objects follow;
 //   7. every active component's late tick (OnLateTick);
 //   8. deferred destroys run (disabled hook, destroyed hook, children first), then the frame is
 //      drawn (windowed only).
