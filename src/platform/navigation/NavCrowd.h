@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <DetourCrowd.h>
+#include <glm/vec3.hpp>
+
+#include "platform/navigation/AgentParams.h"
+#include "platform/navigation/AgentPose.h"
+#include "platform/navigation/NavHandle.h"
+#include "platform/navigation/NavMeshSettings.h"
+
+namespace curbside {
+
+class NavMeshTiles;
+
+// The agents of the world. Only enabled agents are in the Detour crowd, so agents standing still
+// (disabled) cost nothing per update; a disabled agent keeps just its position and parameters.
+// Units, limits and the meaning of each call are those of NavWorld, which forwards here.
+class NavCrowd {
+ public:
+  // Sizes the pool to settings.maxAgents; the settings must outlive this object.
+  explicit NavCrowd(const NavMeshSettings& settings);
+  ~NavCrowd();
+  NavCrowd(const NavCrowd&) = delete;
+  NavCrowd& operator=(const NavCrowd&) = delete;
+
+  // Binds to a built mesh and places every enabled agent on it, re-requesting destinations.
+  // The mesh must outlive the binding; Detach before it changes.
+  NavStatus Attach(NavMeshTiles& mesh);
+  // Keeps positions and destinations so that the next Attach can restore them.
+  void Detach();
+
+  AgentId Add(const glm::vec3& position, const AgentParams& params);
+  bool Remove(AgentId id);
+  bool Contains(AgentId id) const { return Find(id) != nullptr; }
+  int Count() const { return count_; }
+  int EnabledCount() const { return static_cast<int>(enabled_.size()); }
+
+  bool SetEnabled(AgentId id, bool enabled);
+  bool IsEnabled(AgentId id) const;
+  bool IsOnMesh(AgentId id) const;
+  bool SetDestination(AgentId id, const glm::vec3& destination);
+  bool ClearDestination(AgentId id);
+  bool SetStopped(AgentId id, bool stopped);
+  bool IsStopped(AgentId id) const;
+  bool Warp(AgentId id, const glm::vec3& position);
+  bool SetParams(AgentId id, const AgentParams& params);
+  std::optional<AgentParams> Params(AgentId id) const;
+
+  std::optional<glm::vec3> Position(AgentId id) const;
+  std::optional<glm::vec3> Velocity(AgentId id) const;
+  std::optional<glm::vec3> Destination(AgentId id) const;
+  std::optional<float> RemainingDistance(AgentId id) const;
+  bool HasPath(AgentId id) const;
+  bool PathPending(AgentId id) const;
+
+  // Moves the enabled agents by `dt` seconds.
+  void Update(float dt);
+  // Replaces `out` with the enabled agents' poses; reuses its storage.
+  void ReadEnabled(std::vector<AgentPose>& out) const;
+
+ private:
+  struct Slot {
+    std::uint32_t generation = 1;
+    bool alive = false;
+    bool enabled = false;
+    bool stopped = false;
+    bool hasDestination = false;
+    AgentParams params;
+    glm::vec3 position{0.0f};     // kept while out of the crowd
+    glm::vec3 destination{0.0f};  // on the mesh
+    int crowdIndex = -1;          // -1: not in the crowd
+    int enabledIndex = -1;        // position in enabled_
+  };
+  struct CrowdDeleter { void operator()(dtCrowd* crowd) const; };
+
+  const Slot* Find(AgentId id) const;
+  Slot* Find(AgentId id);
+  bool OnMesh(const Slot& slot) const;
+  const dtCrowdAgent* CrowdAgent(const Slot& slot) const;
+  dtCrowdAgentParams CrowdParams(const Slot& slot) const;
+  bool Place(Slot& slot);
+  void TakeOut(Slot& slot);
+  bool RequestTarget(Slot& slot, const glm::vec3& destination, const glm::vec3& searchExtents);
+  void RemoveFromEnabled(std::uint32_t index);
+
+  const NavMeshSettings& settings_;
+  NavMeshTiles* mesh_ = nullptr;
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_;
+  std::vector<std::uint32_t> enabled_;
+  int count_ = 0;
+};
+
+}  // namespace curbside
