@@ -1,0 +1,13 @@
+#include "platform/ui/Image.h"
+
+#include "platform/data/FieldCodec.h"
+
+namespace curbside {
+
+void Image::Describe(FieldTable<Image>& t) {
+  t.Field<glm::vec4>("Color", &Image::Color)
+      .Field("Sprite", &Image::Sprite)
+      .Field<bool>("RaycastTarget", &Image::RaycastTarget);
+}
+
+}  // namespace curbside
