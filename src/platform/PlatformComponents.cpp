@@ -1,5 +1,6 @@
 #include "platform/PlatformComponents.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -15,6 +16,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<Image>("Image");
   registry.Register<Text>("Text");
   registry.Register<Button>("Button");
+  registry.Register<AudioSource>("AudioSource");
 }
 
 }  // namespace curbside
