@@ -1,6 +1,7 @@
 #include "app/GameScriptTargets.h"
 
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 
 namespace curbside {
 
@@ -10,8 +11,7 @@ std::optional<glm::vec2> GameScriptTargets::ScreenPointOfCell(int, int) {
 }
 
 bool GameScriptTargets::PressButton(const std::string& operation) {
-  Debug::LogWarning("press " + operation + ": not available yet (the screens come with the interface)");
-  return true;
+  return engine_.eventSystem().PressOperation(operation);
 }
 
 bool GameScriptTargets::Screenshot(const std::string&) { return false; }

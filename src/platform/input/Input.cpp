@@ -30,15 +30,20 @@ void Input::QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
 }
 
 void Input::ApplyTouch(const Event& e) {
+  const bool ending = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled;
   auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.button; });
   if (it == touches_.end()) {
-    touches_.push_back({e.button, e.position, TouchPhase::Began});
+    // The end of a touch never seen to begin would leave it held for ever.
+    if (!ending) touches_.push_back({e.button, e.position, TouchPhase::Began});
     return;
   }
   it->position = e.position;
-  // A touch that began this frame keeps Began so the frame sees the press.
-  if (it->phase != TouchPhase::Began || e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)
+  if (it->phase != TouchPhase::Began) {
     it->phase = e.phase;
+  } else if (ending) {
+    // Began this frame: the frame sees the press, and the end arrives next frame.
+    endingNextFrame_.push_back({e.button, e.phase});
+  }
 }
 
 void Input::BeginFrame() {
@@ -50,7 +55,12 @@ void Input::BeginFrame() {
                                   return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
                                 }),
                  touches_.end());
-  for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+  for (auto& t : touches_) t.phase = endAfterThisFrame_.count(t.fingerId) ? TouchPhase::Ended : TouchPhase::Stationary;
+  endAfterThisFrame_.clear();
+  for (const auto& [fingerId, phase] : endingNextFrame_)
+    for (auto& t : touches_)
+      if (t.fingerId == fingerId) t.phase = phase;
+  endingNextFrame_.clear();
 
   for (const Event& e : queued_) {
     switch (e.type) {

@@ -18,8 +18,8 @@ class ObjectTemplate;
 //   2. a scene load or reload requested in an earlier frame takes effect;
 //   3. the before-first-tick hook (OnStart) of every component enabled since the last frame,
 //      including components created by those hooks;
-//   4. every active component's tick (OnTick), over a snapshot: components created during the
-//      tick wait for the next frame;
+//   4. interface clicks (the event system), then every active component's tick (OnTick), over a
+//      snapshot: components created during the tick wait for the next frame;
 //   5. routines resume (frame waits, timed waits whose time has come, condition waits that now
 //      hold), then delayed calls whose time has come;
 //   6. tweens advance (scaled time unless a tween says otherwise), then navigation agents move
