@@ -1,11 +1,18 @@
 #include "board/BoardComponents.h"
 
+#include "board/GridBlockComponent.h"
+#include "board/GridExitComponent.h"
+#include "board/ItemContainer.h"
+#include "board/ResourceManager.h"
 #include "platform/data/ComponentRegistry.h"
 
 namespace curbside {
 
 void RegisterBoardComponents(ComponentRegistry& registry) {
-  (void)registry;
+  registry.Register<ResourceManager>("ResourceManager");
+  registry.Register<ItemContainer>("ItemContainer");
+  registry.Register<GridExitComponent>("GridExitComponent");
+  registry.Register<GridBlockComponent>("GridBlockComponent");
 }
 
 }  // namespace curbside

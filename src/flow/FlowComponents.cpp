@@ -1,11 +1,14 @@
 #include "flow/FlowComponents.h"
 
+#include "flow/ItemComponent.h"
+#include "flow/TutorialHandler.h"
 #include "platform/data/ComponentRegistry.h"
 
 namespace curbside {
 
 void RegisterFlowComponents(ComponentRegistry& registry) {
-  (void)registry;
+  registry.Register<ItemComponent>("ItemComponent");
+  registry.Register<TutorialHandler>("TutorialHandler");
 }
 
 }  // namespace curbside

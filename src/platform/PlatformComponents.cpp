@@ -1,7 +1,10 @@
 #include "platform/PlatformComponents.h"
 
-#include "platform/audio/AudioSource.h"
+#include "platform/animation/Animator.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OutlineEffect.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -11,12 +14,15 @@
 namespace curbside {
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
+  registry.Register<MeshRenderer>("MeshRenderer");
+  registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+  registry.Register<OutlineEffect>("OutlineEffect");
+  registry.Register<Animator>("Animator");
   registry.Register<Canvas>("Canvas");
   registry.Register<RectTransform>("RectTransform");
   registry.Register<Image>("Image");
   registry.Register<Text>("Text");
   registry.Register<Button>("Button");
-  registry.Register<AudioSource>("AudioSource");
 }
 
 }  // namespace curbside

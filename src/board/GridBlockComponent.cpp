@@ -1,0 +1,7 @@
+#include "board/GridBlockComponent.h"
+
+namespace curbside {
+
+GridPosition GridBlockComponent::GetGridPos() const { return GridPosOf(transform()); }
+
+}  // namespace curbside
