@@ -8,6 +8,22 @@
 
 namespace curbside {
 
+namespace {
+
+// Moves the entries whose target now lives in `target` to the end of `to`.
+template <class T>
+void MovePendingInto(std::vector<Ref<T>>& from, std::vector<Ref<T>>& to, const Scene& target) {
+  auto stays = [&](const Ref<T>& ref) {
+    T* t = ref.Get();
+    return !t || &t->scene() != &target;
+  };
+  auto moved = std::stable_partition(from.begin(), from.end(), stays);
+  to.insert(to.end(), moved, from.end());
+  from.erase(moved, from.end());
+}
+
+}  // namespace
+
 Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 Scene::~Scene() { DestroyAll(); }
@@ -141,13 +157,13 @@ void Scene::DestroyNow(GameObject* object) {
     c->MarkDestroyRequested();
     c->RunDestroyed();
   }
+  Scene& owner = *object->scene_;
   if (object->parent_) {
     auto& siblings = object->parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
   } else {
-    RemoveRoot(object);
+    owner.RemoveRoot(object);
   }
-  Scene& owner = *object->scene_;
   auto& list = owner.objects_;
   list.erase(std::remove_if(list.begin(), list.end(), [&](auto& o) { return o.get() == object; }), list.end());
 }
@@ -174,10 +190,37 @@ void Scene::TransferRoot(GameObject* root, Scene& target) {
     objects_.erase(it);
     o->scene_ = &target;
   }
+  // Starts and destroys asked for here follow their objects: this scene may be unloaded first.
+  MovePendingInto(pendingStart_, target.pendingStart_, target);
+  MovePendingInto(pendingDestroy_, target.pendingDestroy_, target);
+  MovePendingInto(pendingComponentDestroy_, target.pendingComponentDestroy_, target);
 }
 
 void Scene::DestroyAll() {
-  while (!roots_.empty()) DestroyNow(roots_.back());
+  // Hooks children first, as DestroyNow runs them, then everything is dropped at once: unloading
+  // stays linear in the number of objects.
+  std::vector<GameObject*> postOrder;
+  std::vector<std::pair<GameObject*, std::size_t>> stack;
+  for (auto root = roots_.rbegin(); root != roots_.rend(); ++root) stack.emplace_back(*root, 0);
+  while (!stack.empty()) {
+    auto& [object, next] = stack.back();
+    if (next < object->children_.size()) {
+      GameObject* child = object->children_[object->children_.size() - 1 - next++];
+      stack.emplace_back(child, 0);
+      continue;
+    }
+    postOrder.push_back(object);
+    stack.pop_back();
+  }
+  for (GameObject* object : postOrder) {
+    object->MarkDestroyRequested();
+    for (auto& c : object->components_) {
+      c->MarkDestroyRequested();
+      c->RunDestroyed();
+    }
+  }
+  roots_.clear();
+  objects_.clear();
   pendingDestroy_.clear();
   pendingComponentDestroy_.clear();
   pendingStart_.clear();
