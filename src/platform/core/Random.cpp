@@ -1,5 +1,7 @@
 #include "platform/core/Random.h"
 
+#include <algorithm>
+
 namespace curbside {
 
 namespace {
@@ -52,7 +54,11 @@ float Random::Value() {
   return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1u);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+  // min + (max - min) * 1 can round past max; clamp so both ends stay the limits.
+  const float value = min + (max - min) * Value();
+  return min < max ? std::clamp(value, min, max) : value;
+}
 
 Random& Random::Shared() {
   static Random shared;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,13 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     candidate += ".corrupt-" + std::to_string(n);
     if (!std::filesystem::exists(candidate)) return candidate;
   }
+}
+
+// The store holds 32-bit integers; a wider number was not written by it.
+bool FitsInt32(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
+  const auto wide = value.get<std::int64_t>();
+  return wide >= INT32_MIN && wide <= INT32_MAX;
 }
 
 bool WriteAndSync(const std::filesystem::path& path, const std::string& text) {
@@ -65,12 +73,12 @@ void SettingsStore::Load() {
   }
   if (problem.empty()) {
     for (auto& [key, value] : json.items()) {
-      if (value.is_number_integer()) {
+      if (value.is_number_integer() && FitsInt32(value)) {
         values_[key] = value.get<std::int32_t>();
       } else if (value.is_string()) {
         values_[key] = value.get<std::string>();
       } else {
-        problem = "key \"" + key + "\" is neither an integer nor a string";
+        problem = "key \"" + key + "\" is neither a 32-bit integer nor a string";
         values_.clear();
         break;
       }

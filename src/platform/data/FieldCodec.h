@@ -1,5 +1,7 @@
 #pragma once
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -46,7 +48,9 @@ struct FieldCodec<std::int32_t> {
 template <>
 struct FieldCodec<std::uint32_t> {
   static bool Read(const nlohmann::json& j, std::uint32_t& out, const FieldReader& r) {
-    if (!j.is_number_integer() || j.get<std::int64_t>() < 0) return r.Error("expected a non-negative integer"), false;
+    if (!j.is_number_integer() || (!j.is_number_unsigned() && j.get<std::int64_t>() < 0))
+      return r.Error("expected a non-negative integer"), false;
+    if (j.get<std::uint64_t>() > UINT32_MAX) return r.Error("integer out of range"), false;
     out = j.get<std::uint32_t>();
     return true;
   }
@@ -127,9 +131,15 @@ struct FieldCodec<std::map<std::int32_t, V>> {
       FieldReader element = r;
       element.where.field += "[" + key + "]";
       char* end = nullptr;
-      long k = std::strtol(key.c_str(), &end, 10);
+      errno = 0;
+      long long k = std::strtoll(key.c_str(), &end, 10);
       if (key.empty() || *end != '\0') {
         element.Error("expected an integer key");
+        ok = false;
+        continue;
+      }
+      if (errno == ERANGE || k < INT32_MIN || k > INT32_MAX) {
+        element.Error("integer key out of range");
         ok = false;
         continue;
       }
@@ -171,7 +181,11 @@ struct FieldCodec<Ref<C>> {
     if (j.is_null()) return out = nullptr, true;
     GameObject* object = nullptr;
     if (!ResolveObjectPath(j, object, r)) return false;
-    if (!object) return true;  // validation pass
+    if (!object) {  // validation pass: the data must give that object such a component
+      auto isC = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
+      if (r.resolver->HasComponent(j.get<std::string>(), isC)) return true;
+      return r.Error("object '" + j.get<std::string>() + "' has no such component"), false;
+    }
     C* component = object->GetComponent<C>();
     if (!component) return r.Error("object '" + j.get<std::string>() + "' has no such component"), false;
     out = component;

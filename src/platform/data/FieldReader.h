@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/data/DataErrors.h"
 
 namespace curbside {
 
+class Component;
 class GameObject;
 class TemplateLibrary;
 
@@ -14,6 +16,11 @@ class ReferenceResolver {
  public:
   virtual ~ReferenceResolver() = default;
   virtual bool Resolve(const std::string& path, GameObject*& object) const = 0;
+  // Validation time: whether the data gives the object at path a component `matches` accepts.
+  virtual bool HasComponent(const std::string& /*path*/,
+                            const std::function<bool(const Component&)>& /*matches*/) const {
+    return true;
+  }
 };
 
 // What a field codec needs while it reads one value: where it is (for errors), how to resolve

@@ -13,20 +13,35 @@ namespace {
 // Resolves paths against the object trees of one file, before anything is instantiated.
 class TreeResolver final : public ReferenceResolver {
  public:
-  explicit TreeResolver(std::vector<const ObjectTemplate*> roots) : roots_(std::move(roots)) {}
+  TreeResolver(std::vector<const ObjectTemplate*> roots, const ComponentRegistry& registry)
+      : roots_(std::move(roots)), registry_(registry) {}
   bool Resolve(const std::string& path, GameObject*& object) const override {
     object = nullptr;
-    std::size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    for (const ObjectTemplate* root : roots_) {
-      if (root->name != head) continue;
-      if (slash == std::string::npos || root->FindChild(path.substr(slash + 1))) return true;
-    }
+    return Node(path) != nullptr;
+  }
+  bool HasComponent(const std::string& path, const std::function<bool(const Component&)>& matches) const override {
+    const ObjectTemplate* node = Node(path);
+    if (!node) return false;
+    // Only a built component can tell its C++ type; a scratch one, without hooks, is enough.
+    for (const auto& data : node->components)
+      if (const auto* type = registry_.Find(data.type); type && matches(*registry_.Create(*type))) return true;
     return false;
   }
 
  private:
+  const ObjectTemplate* Node(const std::string& path) const {
+    std::size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (const ObjectTemplate* root : roots_) {
+      if (root->name != head) continue;
+      const ObjectTemplate* node = slash == std::string::npos ? root : root->FindChild(path.substr(slash + 1));
+      if (node) return node;
+    }
+    return nullptr;
+  }
+
   std::vector<const ObjectTemplate*> roots_;
+  const ComponentRegistry& registry_;
 };
 
 bool ValidateTree(const ObjectTemplate& node, const std::string& parentPath, const ReferenceResolver& resolver,
@@ -141,14 +156,14 @@ void TemplateLibrary::AddScene(SceneDefinition scene) {
 }
 
 bool TemplateLibrary::ValidateTemplate(const ObjectTemplate& objectTemplate, DataErrors& errors) const {
-  TreeResolver resolver({&objectTemplate});
+  TreeResolver resolver({&objectTemplate}, registry_);
   return ValidateTree(objectTemplate, "", resolver, *this, errors);
 }
 
 bool TemplateLibrary::ValidateScene(const SceneDefinition& scene, DataErrors& errors) const {
   std::vector<const ObjectTemplate*> roots;
   for (const auto& r : scene.roots) roots.push_back(&r);
-  TreeResolver resolver(roots);
+  TreeResolver resolver(roots, registry_);
   bool ok = true;
   for (const auto& r : scene.roots) ok = ValidateTree(r, "", resolver, *this, errors) && ok;
   return ok;

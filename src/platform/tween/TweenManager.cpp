@@ -9,6 +9,13 @@
 
 namespace curbside {
 
+namespace {
+
+// a * (1 - k) + b * k lands on b exactly at k = 1, where a + (b - a) * k can miss it by a rounding.
+float Lerp(float a, float b, float k) { return a * (1.0f - k) + b * k; }
+
+}  // namespace
+
 struct TweenManager::Tween {
   std::uint64_t id = 0;
   Kind kind = Kind::Value;
@@ -176,7 +183,7 @@ void TweenManager::Apply(Tween& t, float progress) {
       break;
     case Kind::Axis: {
       glm::vec3 p = target->transform().Position();
-      p[static_cast<int>(t.axis)] = t.startValue + (t.endValue - t.startValue) * k;
+      p[static_cast<int>(t.axis)] = Lerp(t.startValue, t.endValue, k);
       target->transform().SetPosition(p);
       break;
     }
@@ -184,7 +191,7 @@ void TweenManager::Apply(Tween& t, float progress) {
       target->transform().SetRotation(glm::slerp(t.startRotation, t.endRotation, k));
       break;
     case Kind::Value:
-      if (t.setter) t.setter(t.startValue + (t.endValue - t.startValue) * k);
+      if (t.setter) t.setter(Lerp(t.startValue, t.endValue, k));
       break;
   }
 }

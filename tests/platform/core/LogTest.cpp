@@ -1,0 +1,79 @@
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/scene/Scene.h"
+#include "support/EngineHarness.h"
+#include "support/ScratchDir.h"
+
+namespace curbside {
+namespace {
+
+class Label : public Component {};
+
+class DebugLog : public ::testing::Test {
+ protected:
+  testing::EngineHarness h;
+  GameObject* stack = h.NewScene().CreateGameObject("Stack 2");
+};
+
+TEST_F(DebugLog, ConsoleLinesReadLevelTextAndContextObject) {
+  auto console = std::make_shared<ConsoleLogSink>();
+  Debug::AddSink(console);
+  ::testing::internal::CaptureStdout();
+  Debug::Log("Level loaded");
+  Debug::LogWarning("Stack is full", stack);
+  Debug::LogError("No clip named pop", stack->AddComponent<Label>());
+  Debug::Log("  spaced  text  ", static_cast<const GameObject*>(nullptr));
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  Debug::RemoveSink(console);
+
+  EXPECT_EQ(out,
+            "[info] Level loaded\n"
+            "[warning] Stack is full @ Stack 2\n"
+            "[error] No clip named pop @ Stack 2\n"
+            "[info]   spaced  text  \n");
+}
+
+TEST_F(DebugLog, CaptureKeepsTextLevelAndContextApart) {
+  Debug::LogWarning("Stack is full", stack);
+  ASSERT_EQ(h.log->Entries().size(), 1u);
+  EXPECT_EQ(h.log->Entries()[0].text, "Stack is full");
+  EXPECT_EQ(h.log->Entries()[0].context, "Stack 2");
+  EXPECT_TRUE(h.log->Contains(LogLevel::Warning, "Stack is full"));
+  EXPECT_FALSE(h.log->Contains(LogLevel::Error, "Stack is full"));
+}
+
+TEST_F(DebugLog, FileSinkAppendsToWhatTheFileHeld) {
+  testing::ScratchDir dir;
+  const auto file = dir / "curbside.log";
+  testing::ScratchDir::Write(file, "[info] from an earlier run\n");
+
+  for (const char* text : {"first", "second"}) {
+    auto sink = std::make_shared<FileLogSink>(file.string());
+    ASSERT_TRUE(sink->IsOpen());
+    Debug::AddSink(sink);
+    Debug::Log(text, stack);
+    Debug::RemoveSink(sink);
+  }
+
+  EXPECT_EQ(testing::ScratchDir::Read(file),
+            "[info] from an earlier run\n"
+            "[info] first @ Stack 2\n"
+            "[info] second @ Stack 2\n");
+}
+
+TEST_F(DebugLog, FileSinkOnAnUnwritablePathStaysClosedAndIgnoresLines) {
+  auto sink = std::make_shared<FileLogSink>("/nonexistent-dir/curbside.log");
+  EXPECT_FALSE(sink->IsOpen());
+  Debug::AddSink(sink);
+  Debug::Log("dropped");
+  Debug::RemoveSink(sink);
+  EXPECT_TRUE(h.log->Contains("dropped"));
+}
+
+}  // namespace
+}  // namespace curbside

@@ -1,0 +1,139 @@
+#include "platform/core/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "support/ScratchDir.h"
+
+namespace curbside {
+namespace {
+
+using testing::ScratchDir;
+
+int WarningCount(const CaptureLogSink& log) {
+  return static_cast<int>(std::count_if(log.Entries().begin(), log.Entries().end(),
+                                        [](const LogEntry& e) { return e.level == LogLevel::Warning; }));
+}
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  std::filesystem::path Prefs() const { return dir / "prefs.json"; }
+  std::filesystem::path Aside(int n) const { return dir / ("prefs.json.corrupt-" + std::to_string(n)); }
+
+  ScratchDir dir;
+  ScopedLogCapture log;
+};
+
+TEST_F(SettingsFile, IntsAndStringsRoundTripAsJsonNumbersAndStrings) {
+  SettingsStore store(Prefs());
+  store.SetInt("Level", 12);
+  store.SetInt("Coins", -3);
+  store.SetString("Progression", R"({"level": 12, "name": "A \"quoted\" ü"})");
+  ASSERT_TRUE(store.Save());
+
+  const auto json = nlohmann::json::parse(ScratchDir::Read(Prefs()));
+  ASSERT_TRUE(json.is_object());
+  EXPECT_EQ(json.size(), 3u);
+  EXPECT_TRUE(json["Level"].is_number_integer());
+  EXPECT_EQ(json["Level"].get<int>(), 12);
+  EXPECT_EQ(json["Coins"].get<int>(), -3);
+  ASSERT_TRUE(json["Progression"].is_string());
+  EXPECT_EQ(json["Progression"].get<std::string>(), R"({"level": 12, "name": "A \"quoted\" ü"})");
+
+  SettingsStore reloaded(Prefs());
+  reloaded.Load();
+  EXPECT_EQ(reloaded.GetInt("Level"), 12);
+  EXPECT_EQ(reloaded.GetInt("Coins"), -3);
+  EXPECT_EQ(reloaded.GetString("Progression"), store.GetString("Progression"));
+  EXPECT_FALSE(reloaded.HasKey("Missing"));
+  EXPECT_EQ(reloaded.GetInt("Missing", 5), 5);
+  EXPECT_EQ(reloaded.GetInt("Progression", 5), 5);  // a string is not an int
+  EXPECT_TRUE(log->Entries().empty());
+}
+
+TEST_F(SettingsFile, SaveReplacesTheOldFileWholeThroughATemporaryFile) {
+  const std::string old = R"({"Level": 3, "Name": "a long value that is longer than what replaces it"})";
+  ScratchDir::Write(Prefs(), old);
+  ScratchDir::Write(dir / "prefs.json.tmp", "left over from a crash");
+  // A second name for the old file: a rename leaves it intact, writing in place would not.
+  std::filesystem::create_hard_link(Prefs(), dir / "old-link");
+
+  SettingsStore store(Prefs());
+  store.Load();
+  store.SetInt("Level", 4);
+  store.DeleteKey("Name");
+  ASSERT_TRUE(store.Save());
+
+  EXPECT_EQ(nlohmann::json::parse(ScratchDir::Read(Prefs())), nlohmann::json({{"Level", 4}}));
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.tmp"));
+  EXPECT_EQ(ScratchDir::Read(dir / "old-link"), old);
+}
+
+TEST_F(SettingsFile, SaveCreatesTheSaveDirectory) {
+  SettingsStore store(dir / "nested" / "prefs.json");
+  store.SetInt("Haptics", 1);
+  ASSERT_TRUE(store.Save());
+  SettingsStore reloaded(dir / "nested" / "prefs.json");
+  reloaded.Load();
+  EXPECT_EQ(reloaded.GetInt("Haptics"), 1);
+}
+
+TEST_F(SettingsFile, MissingFileIsAnEmptyStoreWithoutWarning) {
+  SettingsStore store(Prefs());
+  store.Load();
+  EXPECT_FALSE(store.HasKey("Level"));
+  EXPECT_TRUE(log->Entries().empty());
+}
+
+struct Unreadable {
+  const char* name;
+  std::string bytes;
+};
+
+class SettingsCorruption : public SettingsFile, public ::testing::WithParamInterface<Unreadable> {};
+
+TEST_P(SettingsCorruption, UnreadableFileIsKeptAsideWithOneWarningAndDefaultsAreUsed) {
+  const std::string bytes = GetParam().bytes;
+  ScratchDir::Write(Prefs(), bytes);
+
+  SettingsStore store(Prefs());
+  store.Load();
+
+  EXPECT_FALSE(store.HasKey("Level"));
+  EXPECT_EQ(store.GetInt("Level", 1), 1);
+  EXPECT_FALSE(std::filesystem::exists(Prefs()));
+  EXPECT_EQ(ScratchDir::Read(Aside(1)), bytes);
+  ASSERT_EQ(WarningCount(*log), 1);
+  const std::string& warning = log->Entries().back().text;
+  EXPECT_NE(warning.find(Prefs().string()), std::string::npos) << warning;
+  EXPECT_NE(warning.find(Aside(1).string()), std::string::npos) << warning;
+
+  store.SetInt("Level", 2);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ScratchDir::Read(Aside(1)), bytes);
+
+  // A second bad file goes beside the first, never over it.
+  ScratchDir::Write(Prefs(), bytes);
+  SettingsStore again(Prefs());
+  again.Load();
+  EXPECT_EQ(ScratchDir::Read(Aside(1)), bytes);
+  EXPECT_EQ(ScratchDir::Read(Aside(2)), bytes);
+  EXPECT_EQ(WarningCount(*log), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsCorruption,
+    ::testing::Values(Unreadable{"Truncated", R"({"Level": 3, "Progression": "{\"lev)"},
+                      Unreadable{"Empty", ""},
+                      Unreadable{"Binary", std::string("\0\xff\x13garbage", 10)},
+                      Unreadable{"NotAnObject", "[1, 2, 3]"},
+                      Unreadable{"FractionalValue", R"({"Level": 1.5})"},
+                      Unreadable{"IntegerTooLarge", R"({"Level": 3, "Coins": 4294967296})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace curbside
