@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+
+#include "framework/GeneralSettings.h"
+#include "framework/Progression.h"
+#include "support/EngineHarness.h"
+
+namespace curbside {
+namespace {
+
+using curbside::testing::EngineHarness;
+
+class SavedRecordsTest : public ::testing::Test {
+ protected:
+  EngineHarness h;
+  SettingsStore& store = h.store;
+};
+
+TEST_F(SavedRecordsTest, FreshLoadGivesDefaultsAndWritesNothing) {
+  Progression progression = Progression::Load();
+  GeneralSettings settings = GeneralSettings::Load();
+
+  EXPECT_EQ(progression.CurrentLevel, 0);
+  EXPECT_EQ(progression.FailureCount, 0);
+  EXPECT_EQ(progression.WinStreak, 0);
+  EXPECT_FALSE(settings.HapticsDisabled);
+  EXPECT_FALSE(settings.SoundsDisabled);
+  EXPECT_FALSE(store.HasKey("Progression"));
+  EXPECT_FALSE(store.HasKey("GeneralSettings"));
+  EXPECT_EQ(store.ToJsonText(), SettingsStore().ToJsonText());
+}
+
+TEST_F(SavedRecordsTest, ProgressionIsStoredAsCompactJsonInFieldOrder) {
+  Progression progression;
+  progression.CurrentLevel = 12;
+  progression.FailureCount = 2;
+  progression.WinStreak = 5;
+  Progression::Save(progression);
+
+  EXPECT_EQ(store.GetString("Progression"), R"({"CurrentLevel":12,"FailureCount":2,"WinStreak":5})");
+  Progression loaded = Progression::Load();
+  EXPECT_EQ(loaded.CurrentLevel, 12);
+  EXPECT_EQ(loaded.FailureCount, 2);
+  EXPECT_EQ(loaded.WinStreak, 5);
+}
+
+TEST_F(SavedRecordsTest, GeneralSettingsIsStoredAsCompactJsonInFieldOrder) {
+  GeneralSettings settings;
+  settings.SoundsDisabled = true;
+  GeneralSettings::Save(settings);
+
+  EXPECT_EQ(store.GetString("GeneralSettings"), R"({"HapticsDisabled":false,"SoundsDisabled":true})");
+  GeneralSettings loaded = GeneralSettings::Load();
+  EXPECT_FALSE(loaded.HapticsDisabled);
+  EXPECT_TRUE(loaded.SoundsDisabled);
+}
+
+struct StoredProgressionCase {
+  const char* stored;
+  std::int32_t level, failures, streak;
+
+  friend void PrintTo(const StoredProgressionCase& c, std::ostream* os) { *os << "stored '" << c.stored << "'"; }
+};
+
+class StoredProgressionTest : public SavedRecordsTest,
+                              public ::testing::WithParamInterface<StoredProgressionCase> {};
+
+TEST_P(StoredProgressionTest, ReadsAnyMemberOrderAndKeepsDefaultsForWhatIsMissingOrWrong) {
+  const auto& c = GetParam();
+  store.SetString("Progression", c.stored);
+
+  Progression loaded = Progression::Load();
+
+  EXPECT_EQ(loaded.CurrentLevel, c.level);
+  EXPECT_EQ(loaded.FailureCount, c.failures);
+  EXPECT_EQ(loaded.WinStreak, c.streak);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredForms, StoredProgressionTest,
+    ::testing::Values(StoredProgressionCase{R"({"CurrentLevel":7})", 7, 0, 0},
+                      StoredProgressionCase{R"({"WinStreak":3,"CurrentLevel":1,"FailureCount":2})", 1, 2, 3},
+                      StoredProgressionCase{R"({"CurrentLevel":4,"Coins":90,"Name":"x"})", 4, 0, 0},
+                      StoredProgressionCase{R"( { "FailureCount" : 6 } )", 0, 6, 0},
+                      StoredProgressionCase{R"({"CurrentLevel":"7","FailureCount":2})", 0, 2, 0},
+                      StoredProgressionCase{R"({"CurrentLevel":4294967296})", 0, 0, 0},
+                      StoredProgressionCase{"", 0, 0, 0}));
+
+TEST_F(SavedRecordsTest, TwoLoadsReturnIndependentRecords) {
+  Progression saved;
+  saved.CurrentLevel = 3;
+  Progression::Save(saved);
+
+  Progression first = Progression::Load();
+  Progression second = Progression::Load();
+  first.CurrentLevel = 10;
+  first.WinStreak = 4;
+
+  EXPECT_EQ(second.CurrentLevel, 3);
+  EXPECT_EQ(second.WinStreak, 0);
+  EXPECT_EQ(Progression::Load().CurrentLevel, 3);
+  EXPECT_EQ(store.GetString("Progression"), R"({"CurrentLevel":3,"FailureCount":0,"WinStreak":0})");
+
+  // Saving the changed one later does not reach back into a record already loaded.
+  Progression::Save(first);
+  EXPECT_EQ(second.CurrentLevel, 3);
+  EXPECT_EQ(Progression::Load().CurrentLevel, 10);
+}
+
+class CorruptProgressionTest : public SavedRecordsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CorruptProgressionTest, LoadsDefaultsAndKeepsTheTextAside) {
+  const std::string text = GetParam();
+  store.SetString("Progression", text);
+
+  Progression loaded = Progression::Load();
+
+  EXPECT_EQ(loaded.CurrentLevel, 0);
+  EXPECT_EQ(loaded.FailureCount, 0);
+  EXPECT_EQ(loaded.WinStreak, 0);
+  EXPECT_EQ(store.GetString("Progression.corrupt"), text);
+  EXPECT_TRUE(h.log->Contains(LogLevel::Warning,
+                              "Saved record Progression is not valid JSON; kept as Progression.corrupt, using defaults"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BadTexts, CorruptProgressionTest,
+                         ::testing::Values(R"({"CurrentLevel":7)", "not json", "[1,2,3]", "42", "null"));
+
+TEST_F(SavedRecordsTest, SaveAfterACorruptEntryReplacesIt) {
+  store.SetString("GeneralSettings", "{{");
+  GeneralSettings settings = GeneralSettings::Load();
+  settings.HapticsDisabled = true;
+  GeneralSettings::Save(settings);
+
+  EXPECT_EQ(store.GetString("GeneralSettings"), R"({"HapticsDisabled":true,"SoundsDisabled":false})");
+  EXPECT_EQ(store.GetString("GeneralSettings.corrupt"), "{{");
+  EXPECT_TRUE(GeneralSettings::Load().HapticsDisabled);
+}
+
+TEST_F(SavedRecordsTest, SaveReachesTheFileBeforeItReturns) {
+  const auto dir = std::filesystem::temp_directory_path() / ("curbside-saved-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "prefs.json";
+  std::filesystem::remove(file);
+  {
+    SettingsStore onDisk(file);
+    SettingsStore::SetActive(&onDisk);
+    Progression progression;
+    progression.CurrentLevel = 21;
+    Progression::Save(progression);
+    SettingsStore::SetActive(&store);
+  }
+
+  SettingsStore reopened(file);
+  reopened.Load();
+  EXPECT_EQ(reopened.GetString("Progression"), R"({"CurrentLevel":21,"FailureCount":0,"WinStreak":0})");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace curbside
