@@ -29,7 +29,7 @@ class TemplateLibrary {
   bool LoadTemplateFile(const std::filesystem::path& file, DataErrors& errors);
   // Parses a scene file: {"scene": NAME, "objects": [...]}.
   bool LoadSceneFile(const std::filesystem::path& file, DataErrors& errors);
-  // Every *.json under dir/templates and the scene files dir/*.json that hold a "scene" key.
+  // Every *.json under dir/templates (template files) and dir/scene.json (the main scene).
   bool LoadDirectory(const std::filesystem::path& dir, DataErrors& errors);
 
   // Adds a template built in code (a level file expands into one). Replaces one of the same name.
