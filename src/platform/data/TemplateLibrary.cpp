@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/TemplateParser.h"
 
@@ -96,6 +97,34 @@ bool TemplateLibrary::LoadTemplateFile(const std::filesystem::path& file, DataEr
   return true;
 }
 
+bool TemplateLibrary::InstanceOfTemplate(const nlohmann::json& entry, const std::filesystem::path& file,
+                                         ObjectTemplate& out, DataErrors& errors) const {
+  DataLocation where{file.string(), "", "", "template"};
+  const ObjectTemplate* source = entry["template"].is_string() ? Find(entry["template"].get<std::string>()) : nullptr;
+  if (!source) {
+    errors.Add(where, "unknown template " + entry["template"].dump());
+    return false;
+  }
+  out = *source;
+  FieldReader reader{where, &errors, nullptr, nullptr};
+  bool ok = true;
+  for (auto& [key, value] : entry.items()) {
+    reader.where.field = key;
+    if (key == "template") continue;
+    if (key == "name") {
+      ok = FieldCodec<std::string>::Read(value, out.name, reader) && ok;
+    } else if (key == "position") {
+      ok = FieldCodec<glm::vec3>::Read(value, out.position, reader) && ok;
+    } else if (key == "active") {
+      ok = FieldCodec<bool>::Read(value, out.active, reader) && ok;
+    } else {
+      reader.Error("unknown key (a template instance takes name, position and active)");
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 bool TemplateLibrary::LoadSceneFile(const std::filesystem::path& file, DataErrors& errors) {
   auto json = ReadJsonFile(file, errors);
   if (!json) return false;
@@ -111,7 +140,9 @@ bool TemplateLibrary::LoadSceneFile(const std::filesystem::path& file, DataError
   TemplateParser parser(registry_, file.string());
   for (const auto& object : (*json)["objects"]) {
     ObjectTemplate root;
-    if (parser.Parse(object, root, errors)) {
+    bool parsed = object.is_object() && object.contains("template") ? InstanceOfTemplate(object, file, root, errors)
+                                                                     : parser.Parse(object, root, errors);
+    if (parsed) {
       scene.roots.push_back(std::move(root));
     } else {
       ok = false;

@@ -27,7 +27,8 @@ class TemplateLibrary {
 
   // Parses a template file: {"template": NAME, "object": {...}}. Fields are validated by Validate.
   bool LoadTemplateFile(const std::filesystem::path& file, DataErrors& errors);
-  // Parses a scene file: {"scene": NAME, "objects": [...]}.
+  // Parses a scene file: {"scene": NAME, "objects": [...]}. An object entry may instead place a
+  // loaded template: {"template": "Screens", "name": ..., "position": [...], "active": ...}.
   bool LoadSceneFile(const std::filesystem::path& file, DataErrors& errors);
   // Every *.json under dir/templates (template files) and dir/scene.json (the main scene).
   bool LoadDirectory(const std::filesystem::path& dir, DataErrors& errors);
@@ -47,6 +48,9 @@ class TemplateLibrary {
   const ComponentRegistry& Registry() const { return registry_; }
 
  private:
+  bool InstanceOfTemplate(const nlohmann::json& entry, const std::filesystem::path& file, ObjectTemplate& out,
+                          DataErrors& errors) const;
+
   const ComponentRegistry& registry_;
   std::map<std::string, std::unique_ptr<ObjectTemplate>> templates_;
   std::map<std::string, SceneDefinition> scenes_;
