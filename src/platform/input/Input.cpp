@@ -55,8 +55,7 @@ void Input::BeginFrame() {
                                   return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
                                 }),
                  touches_.end());
-  for (auto& t : touches_) t.phase = endAfterThisFrame_.count(t.fingerId) ? TouchPhase::Ended : TouchPhase::Stationary;
-  endAfterThisFrame_.clear();
+  for (auto& t : touches_) t.phase = TouchPhase::Stationary;
   for (const auto& [fingerId, phase] : endingNextFrame_)
     for (auto& t : touches_)
       if (t.fingerId == fingerId) t.phase = phase;

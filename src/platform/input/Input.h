@@ -60,7 +60,6 @@ class Input {
   std::set<int> mouseHeld_, mouseDownThisFrame_;
   glm::vec2 mousePosition_{0.0f};
   std::vector<Touch> touches_;
-  std::set<int> endAfterThisFrame_;  // touches that began and ended within one frame
   std::vector<std::pair<int, TouchPhase>> endingNextFrame_;  // finger id, Ended or Canceled
   bool cursorVisible_ = true;
 };
