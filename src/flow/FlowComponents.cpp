@@ -1,5 +1,6 @@
 #include "flow/FlowComponents.h"
 
+#include "flow/CustomerExitComponent.h"
 #include "flow/ItemComponent.h"
 #include "flow/TutorialHandler.h"
 #include "platform/data/ComponentRegistry.h"
@@ -8,6 +9,7 @@ namespace curbside {
 
 void RegisterFlowComponents(ComponentRegistry& registry) {
   registry.Register<ItemComponent>("ItemComponent");
+  registry.Register<CustomerExitComponent>("CustomerExitComponent");
   registry.Register<TutorialHandler>("TutorialHandler");
 }
 
