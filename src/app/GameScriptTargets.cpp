@@ -1,13 +1,16 @@
 #include "app/GameScriptTargets.h"
 
+#include "app/BoardView.h"
+#include "board/ItemContainer.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 
 namespace curbside {
 
-std::optional<glm::vec2> GameScriptTargets::ScreenPointOfCell(int, int) {
-  Debug::LogWarning("tap: not available yet (the board comes with the level handler)");
-  return std::nullopt;
+std::optional<glm::vec2> GameScriptTargets::ScreenPointOfCell(int x, int y) {
+  BoardView board(engine_);
+  ItemContainer* stack = board.StackAt({x, y});
+  return stack ? board.ScreenPointOf(*stack) : std::nullopt;
 }
 
 bool GameScriptTargets::PressButton(const std::string& operation) {

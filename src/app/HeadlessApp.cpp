@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Bot.h"
 #include "app/GameScriptTargets.h"
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
@@ -32,9 +33,20 @@ int RunHeadless(const LaunchOptions& options) {
   Engine& engine = session.engine();
   GameScriptTargets targets(engine);
   ScriptRunner runner(std::move(actions), options.seconds);
+  Bot bot(engine);
+  const double timeLimit = options.seconds;
   while (!engine.QuitRequested()) {
-    if (!runner.BeforeFrame(engine, targets)) break;
+    if (options.bot) {
+      // The bot plays until its level ends; --seconds bounds the run (in game seconds).
+      if (!bot.BeforeFrame() || engine.time().PreciseUnscaledTime() >= timeLimit) break;
+    } else if (!runner.BeforeFrame(engine, targets)) {
+      break;
+    }
     session.Frame(options.dt);
+  }
+  if (options.bot) {
+    std::printf("Bot: %s after %d taps, %.1f game seconds\n", bot.Outcome().value_or("unfinished").c_str(),
+                bot.Taps(), engine.time().PreciseUnscaledTime());
   }
   if (!options.dumpStateFile.empty()) {
     std::string error;

@@ -16,13 +16,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   auto* script = app.add_option("--script", o.scriptFile, "Run the actions of this script file")
                      ->check(CLI::ExistingFile);
   app.add_flag("--bot", o.bot, "Let the built-in bot tap")->excludes(script);
-  app.add_option("--seconds", o.seconds, "Seconds to run after the script ends (default 5)")
+  app.add_option("--seconds", o.seconds, "Seconds to run after the script ends (default 5); with --bot, the longest run (default 900)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--dt", o.dt, "Headless frame step in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
   app.add_option("--dump-state", o.dumpStateFile, "Write the game state as JSON to this file at exit");
   app.add_option("--log", o.logFile, "Also append the log to this file");
+  app.add_option("--screenshot", o.screenshotFile,
+                 "Windowed: write the frame shown once the run is 1 s old as PNG (at exit if it ends sooner)");
   try {
     app.parse(argc, argv);
+    if (o.bot && app.count("--seconds") == 0) o.seconds = 900.0;
   } catch (const CLI::CallForHelp&) {
     parsed.exitCode = 0;
     parsed.message = app.help();

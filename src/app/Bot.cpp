@@ -1,0 +1,133 @@
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <map>
+
+#include "board/ItemContainer.h"
+#include "board/LevelHandler.h"
+#include "flow/TutorialHandler.h"
+#include "framework/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "transport/BusComponent.h"
+#include "transport/BusStopComponent.h"
+#include "transport/DockComponent.h"
+
+namespace curbside {
+
+namespace {
+
+constexpr int kQuietFramesBeforeTap = 3;
+constexpr double kSettleSeconds = 2.0;
+
+struct Group {
+  ItemContainer* tap = nullptr;  // a pickable stack of the group
+  ItemTypesEnum colour = ItemTypesEnum::None;
+  int passengers = 0;
+};
+
+std::vector<Group> PickableGroups(LevelHandler& level, const std::vector<ItemContainer*>& pickable) {
+  std::vector<Group> groups;
+  std::vector<const ItemContainer*> seen;
+  for (ItemContainer* stack : pickable) {
+    if (std::find(seen.begin(), seen.end(), stack) != seen.end()) continue;
+    Group group{stack, stack->GetItemType(), 0};
+    auto cells = level.Grid().GetConnectedItemsOfSameType(stack->GetGridPos());
+    if (!cells) continue;
+    for (auto* cell : *cells) {
+      ItemContainer* member = cell->ItemContainer.Get();
+      if (!member) continue;
+      seen.push_back(member);
+      group.passengers += static_cast<int>(member->Items.size());
+    }
+    groups.push_back(group);
+  }
+  return groups;
+}
+
+}  // namespace
+
+ItemContainer* Bot::ChooseStack() const {
+  LevelHandler* level = board_.Level();
+  if (!level) return nullptr;
+  std::vector<Group> groups = PickableGroups(*level, board_.PickableStacks());
+  // The tutorial refuses other colours while a step asks for one.
+  if (auto* tutorial = engine_.scenes().FindObjectOfType<TutorialHandler>()) {
+    const ItemTypesEnum required = tutorial->GetRequiredColor();
+    if (required != ItemTypesEnum::None)
+      std::erase_if(groups, [&](const Group& g) { return g.colour != required; });
+  }
+  if (groups.empty()) return nullptr;
+
+  // 1. The waiting bus's colour, largest group first.
+  BusStopComponent* stop = BusStopComponent::Instance();
+  if (BusComponent* bus = stop ? stop->CurrentBus() : nullptr) {
+    const Group* best = nullptr;
+    for (const Group& g : groups)
+      if (g.colour == bus->ItemType() && (!best || g.passengers > best->passengers)) best = &g;
+    if (best) return best->tap;
+  }
+
+  // 2. and 3. The group that suits its dock slot best.
+  DockComponent* dock = DockComponent::Instance();
+  const Group* best = nullptr;
+  long bestScore = 0;
+  for (const Group& g : groups) {
+    DockComponent::DockItem* slot = dock ? dock->GetDockForItemType(g.colour) : nullptr;
+    long score;
+    if (!slot) {
+      score = -1000000L - g.passengers;  // wastes a move: smallest first
+    } else {
+      const long room = slot->Capacity - static_cast<long>(slot->Characters.size());
+      const long overflow = g.passengers - room;
+      if (overflow <= 0) {
+        score = (slot->ItemType == g.colour ? 100000L : 50000L) + g.passengers;
+      } else {
+        score = -overflow;
+      }
+    }
+    if (!best || score > bestScore) {
+      best = &g;
+      bestScore = score;
+    }
+  }
+  return best ? best->tap : nullptr;
+}
+
+void Bot::Tap(const ItemContainer& stack) {
+  auto point = board_.ScreenPointOf(stack);
+  if (!point) return;
+  engine_.input().QueueMouseButton(0, true, *point);
+  lastPoint_ = *point;
+  releasePointer_ = true;
+  ++taps_;
+}
+
+bool Bot::BeforeFrame() {
+  if (releasePointer_) {
+    engine_.input().QueueMouseButton(0, false, lastPoint_);
+    releasePointer_ = false;
+    return true;
+  }
+  const double now = engine_.time().PreciseUnscaledTime();
+  if (endAt_ >= 0.0) return now < endAt_;
+  if (LevelHandler* level = board_.Level(); level && board_.LevelOver()) {
+    outcome_ = level->IsCompleted() ? "Completed" : "Failed";
+    Debug::Log("Bot: level " + *outcome_ + " after " + std::to_string(taps_) + " taps");
+    endAt_ = now + kSettleSeconds;
+    return true;
+  }
+  auto* manager = engine_.scenes().FindObjectOfType<GameManager>();
+  if (manager && manager->GetState() == GameStateEnum::Menu) {
+    engine_.eventSystem().PressOperation("start");
+  }
+  quietFrames_ = board_.IsQuiet() ? quietFrames_ + 1 : 0;
+  if (quietFrames_ < kQuietFramesBeforeTap) return true;
+  if (ItemContainer* stack = ChooseStack()) {
+    Tap(*stack);
+    quietFrames_ = 0;
+  }
+  return true;
+}
+
+}  // namespace curbside
