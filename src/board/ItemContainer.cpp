@@ -1,7 +1,17 @@
 #include "board/ItemContainer.h"
 
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "board/LevelHandler.h"
 #include "flow/ItemComponent.h"
+#include "platform/core/Log.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/OutlineEffect.h"
+#include "platform/tween/TweenManager.h"
+#include "transport/BusStopComponent.h"
+#include "transport/DockItemComponent.h"
 
 namespace curbside {
 
@@ -20,5 +30,167 @@ ItemTypesEnum ItemContainer::GetItemType() const {
 }
 
 GridPosition ItemContainer::GetGridPos() const { return GridPosOf(transform()); }
+
+void ItemContainer::OnCreated() {
+  // No stack starts outlined.
+  if (auto* outline = gameObject().GetComponent<OutlineEffect>()) outline->SetEnabled(false);
+  _lh = engine().scenes().FindObjectOfType<LevelHandler>();
+
+  // Front-row stacks are always pickable, so they never get a collider reference.
+  if (!ExitGroup) {
+    _collider = gameObject().GetComponent<BoxCollider>();
+    if (BoxCollider* collider = _collider.Get()) {
+      collider->SetEnabled(true);
+      CanPick = false;
+    }
+  }
+
+  // The level set-up colours the stack later; until then its passengers have no colour.
+  for (ItemComponent* passenger : gameObject().GetComponentsInChildren<ItemComponent>()) {
+    passenger->ItemType = ItemTypesEnum::None;
+    Items.emplace_back(passenger);
+  }
+}
+
+void ItemContainer::InitOnLevelLoad(ItemTypesEnum color) {
+  if (Empty()) return;
+  const ItemTypesEnum colour = PrePlaced ? PrePlacedItemType : color;
+  for (ItemComponent* passenger : LiveItems()) {
+    passenger->ItemType = colour;
+    passenger->SetActiveMaterial();
+  }
+}
+
+void ItemContainer::SetItemActive() {
+  for (ItemComponent* passenger : LiveItems()) passenger->ForceActiveMaterial();
+  SetPickable(true);
+}
+
+void ItemContainer::ClearActiveItems() {
+  for (ItemComponent* passenger : LiveItems()) passenger->ForceNormalMaterial();
+  SetPickable(false);
+}
+
+void ItemContainer::SetPickable(bool pickable) {
+  BoxCollider* collider = _collider.Get();
+  if (!collider) return;
+  // Enabled either way: a stack that is not pickable must still catch the tap that is refused.
+  collider->SetEnabled(true);
+  CanPick = pickable;
+}
+
+void ItemContainer::MoveCharactersToBusStop() {
+  if (Empty()) return;
+  BusStopComponent* stop = BusStopComponent::Instance();
+  if (!stop) {
+    Debug::LogError("No bus stop in the scene: the stack's passengers stay where they are", this);
+    return;
+  }
+  const glm::vec3 stopAt = stop->transform().Position();
+  for (ItemComponent* passenger : LiveItems()) {
+    const float height = passenger->transform().Position().y;
+    passenger->MoveToDestination({stopAt.x, height, stopAt.z}, true, nullptr);
+    passenger->ForceNormalMaterial();
+  }
+  Items.clear();
+  SetGridStatus(GetGridPos(), true, ItemTypesEnum::None);
+}
+
+void ItemContainer::MoveCharactersToDock(DockComponent::DockItem& dock) {
+  if (Empty()) return;
+  const ItemTypesEnum colour = GetItemType();
+  DockItemComponent* layout = dock.DockItemComp.Get();
+
+  // Front passengers (smallest z) take the free points first.
+  std::vector<ItemComponent*> order = LiveItems();
+  std::stable_sort(order.begin(), order.end(), [](const ItemComponent* a, const ItemComponent* b) {
+    return a->transform().Position().z < b->transform().Position().z;
+  });
+
+  auto index = static_cast<std::int32_t>(dock.Characters.size());
+  for (ItemComponent* passenger : order) {
+    const bool room = static_cast<std::int32_t>(dock.Characters.size()) < dock.Capacity;
+    GameObject* point = room && layout ? layout->GetPosition(index) : nullptr;
+    if (!point) {
+      TurnAway(*passenger);
+      continue;
+    }
+    const glm::vec3 at = point->transform().Position();
+    passenger->MoveToDestination({at.x, passenger->transform().Position().y, at.z}, false, point);
+    passenger->ForceNormalMaterial();
+    dock.Characters.emplace_back(passenger);
+    ++index;
+  }
+
+  dock.Free = false;
+  dock.ItemType = colour;
+  Items.clear();
+  // The grid record keeps its colour and stays taken until the stack is filled again.
+}
+
+void ItemContainer::TurnAway(ItemComponent& passenger) {
+  // The walk is asked for first: a passenger marked as being recycled ignores walk requests.
+  passenger.MoveToDestination(passenger.FindClosestExit(), false, nullptr);
+  passenger.ForceNormalMaterial();
+  passenger.SetDestroying(true);
+  passenger.StartRoutine(passenger.PutBackToPool(kTurnedAwayPoolDelay));
+}
+
+void ItemContainer::MoveCharactersToNextItem(ItemContainer& next, float delay) {
+  if (Empty()) return;
+  const ItemTypesEnum colour = GetItemType();
+  SetGridStatus(GetGridPos(), true, ItemTypesEnum::None);
+
+  std::vector<ItemComponent*> order = LiveItems();
+  std::stable_sort(order.begin(), order.end(), [](const ItemComponent* a, const ItemComponent* b) {
+    const glm::vec3 pa = a->transform().Position();
+    const glm::vec3 pb = b->transform().Position();
+    return pa.x != pb.x ? pa.x < pb.x : pa.z < pb.z;
+  });
+
+  const float nextZ = next.transform().Position().z;
+  float offset = -kSlideZOffset;
+  for (ItemComponent* passenger : order) {
+    // A passenger still walking belongs to its walk, not to any stack.
+    if (passenger->Moving) continue;
+    engine().tweens().MoveAxis(passenger->gameObject(), Axis::Z, nextZ + offset, kSlideSeconds).SetDelay(delay);
+    passenger->gameObject().SetParent(&next.gameObject(), true);
+    next.Items.emplace_back(passenger);
+    offset = offset > 0.0f ? -kSlideZOffset : kSlideZOffset;
+  }
+
+  next.SetGridStatus(next.GetGridPos(), false, colour);
+  Items.clear();
+}
+
+void ItemContainer::DebugStack() const {
+  LevelHandler* level = Level();
+  const GridHelpers::GridItem* record = level ? level->Grid().GetGridItem(GetGridPos()) : nullptr;
+  const std::string_view gridColour = record ? EnumName(record->ItemType) : std::string_view("no grid record");
+  Debug::Log(fmt::format("Type: {}, count: {}, grid: {}", EnumName(GetItemType()), Items.size(), gridColour), this);
+}
+
+std::vector<ItemComponent*> ItemContainer::LiveItems() const {
+  std::vector<ItemComponent*> live;
+  live.reserve(Items.size());
+  for (const Ref<ItemComponent>& item : Items)
+    if (ItemComponent* passenger = item.Get()) live.push_back(passenger);
+  return live;
+}
+
+LevelHandler* ItemContainer::Level() const {
+  if (LevelHandler* level = _lh.Get()) return level;
+  return engine().scenes().FindObjectOfType<LevelHandler>();
+}
+
+void ItemContainer::SetGridStatus(GridPosition pos, bool free, ItemTypesEnum type) {
+  LevelHandler* level = Level();
+  if (!level) {
+    Debug::LogError(fmt::format("No level handler in the scene: the grid record at {} is not updated", FormatCell(pos)),
+                    this);
+    return;
+  }
+  level->Grid().ChangeStatus(pos, free, type);
+}
 
 }  // namespace curbside

@@ -3,19 +3,28 @@
 
 #include "board/GridPosition.h"
 #include "board/ItemTypesEnum.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/Component.h"
+#include "transport/DockComponent.h"
 
 namespace curbside {
 
 class ItemComponent;
+class LevelHandler;
 template <class Owner>
 class FieldTable;
 
-// A stack of passengers in one cell of the board. It owns the list of its passengers, and its
-// colour is that of its first passenger. For now the data and the queries the grid needs; the
-// colouring, the highlight and the three moves of a stack come with the dispatch.
+// A stack of passengers in one cell of the board. It owns the list of its passengers (its colour
+// is that of the first), switches their look and its pickability, and carries out the three moves
+// of the dispatch: to the bus stop, into a dock slot, onto the next cell of its column.
 class ItemContainer : public Component {
  public:
+  // Half the z spacing of passengers slid onto the next cell; they alternate -z, +z, -z ...
+  static constexpr float kSlideZOffset = 0.25f;
+  static constexpr float kSlideSeconds = 0.5f;
+  // Passengers a full dock slot turns away walk off and are pooled this long after.
+  static constexpr float kTurnedAwayPoolDelay = 3.5f;
+
   bool ExitGroup = false;  // a stack of the front row
   float StackYOffset = 0.25f;
   bool PrePlaced = false;  // its colour is PrePlacedItemType instead of a drawn one
@@ -31,6 +40,45 @@ class ItemContainer : public Component {
   ItemTypesEnum GetItemType() const;
   // The cell of the object's current world position (see WorldToGrid).
   GridPosition GetGridPos() const;
+
+  // Colours every passenger (PrePlacedItemType instead when PrePlaced) and sets its look.
+  // Nothing happens on an empty stack.
+  void InitOnLevelLoad(ItemTypesEnum color);
+  // Highlighted look; a stack with a collider becomes pickable (front-row stacks keep CanPick).
+  void SetItemActive();
+  // Normal look; a stack with a collider stops being pickable (front-row stacks keep CanPick).
+  void ClearActiveItems();
+  // Sends every passenger to the bus stop as bus-bound; the stack empties and its grid cell
+  // becomes free with None. Needs a bus stop in the scene (else an error line and no effect).
+  void MoveCharactersToBusStop();
+  // Sends the passengers, lowest world z first, onto the slot's next standing points; those
+  // beyond its Capacity walk to their nearest exit and are pooled 3.5 s later. The slot takes
+  // the stack's colour; the stack empties; its grid record is left as it was. `dock` is borrowed.
+  void MoveCharactersToDock(DockComponent::DockItem& dock);
+  // Hands the passengers that are not walking to `next` and slides them onto it in z (0.5 s,
+  // starting after `delay` seconds); this stack empties (walkers are dropped), both grid records
+  // are updated at once. `next` must be another stack.
+  void MoveCharactersToNextItem(ItemContainer& next, float delay);
+  // Logs "Type: <colour>, count: <n>, grid: <colour of the grid record here>".
+  void DebugStack() const;
+  BoxCollider* Collider() const { return _collider.Get(); }
+
+ protected:
+  void OnCreated() override;
+
+ private:
+  // The live passengers of Items in list order (destroyed ones are skipped).
+  std::vector<ItemComponent*> LiveItems() const;
+  // _lh, or the scene's level handler when there was none yet at creation; null without one.
+  LevelHandler* Level() const;
+  // ChangeStatus on the level's grid; an error line when there is no level handler.
+  void SetGridStatus(GridPosition pos, bool free, ItemTypesEnum type);
+  void SetPickable(bool pickable);
+  // No room in the dock slot: walks to the nearest exit and goes back to the pool 3.5 s later.
+  static void TurnAway(ItemComponent& passenger);
+
+  Ref<BoxCollider> _collider;
+  Ref<LevelHandler> _lh;
 };
 
 }  // namespace curbside

@@ -4,6 +4,9 @@
 #include "transport/BusComponent.h"
 #include "transport/BusSeatComponent.h"
 #include "transport/BusStopComponent.h"
+#include "transport/DockComponent.h"
+#include "transport/DockItemComponent.h"
+#include "transport/DockPointComponent.h"
 
 namespace curbside {
 
@@ -11,6 +14,9 @@ void RegisterTransportComponents(ComponentRegistry& registry) {
   registry.Register<BusComponent>("BusComponent");
   registry.Register<BusSeatComponent>("BusSeatComponent");
   registry.Register<BusStopComponent>("BusStopComponent");
+  registry.Register<DockComponent>("DockComponent");
+  registry.Register<DockItemComponent>("DockItemComponent");
+  registry.Register<DockPointComponent>("DockPointComponent");
 }
 
 }  // namespace curbside
