@@ -10,6 +10,12 @@ void BoxCollider::Describe(FieldTable<BoxCollider>& t) {
 }
 
 void BoxCollider::OnCreated() {
+  // Bounds may have been asked for before this hook ran (a collider listed after its reader).
+  if (!engine().physics().World().IsAlive(id_)) Register();
+}
+
+void BoxCollider::Register() {
+  engine().physics().Unregister(id_);
   id_ = engine().physics().Register(*this);
   registeredSize_ = Size;
 }
@@ -18,10 +24,7 @@ void BoxCollider::OnDestroyed() { engine().physics().Unregister(id_); }
 
 void BoxCollider::Sync() {
   PhysicsWorld& world = engine().physics().World();
-  if (Size != registeredSize_ || !world.IsAlive(id_)) {
-    engine().physics().Unregister(id_);
-    OnCreated();
-  }
+  if (Size != registeredSize_ || !world.IsAlive(id_)) Register();
   const Transform& t = transform();
   world.SetTransform(id_, t.TransformPoint(Center), t.Rotation(), t.LossyScale());
   world.SetLayer(id_, gameObject().Layer());

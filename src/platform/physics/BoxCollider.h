@@ -31,6 +31,8 @@ class BoxCollider : public Component {
   void OnDestroyed() override;
 
  private:
+  void Register();
+
   ColliderId id_;
   glm::vec3 registeredSize_{1.0f};
 };
