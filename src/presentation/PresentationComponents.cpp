@@ -1,14 +1,22 @@
 #include "presentation/PresentationComponents.h"
 
 #include "platform/data/ComponentRegistry.h"
+#include "presentation/AnalyticsManager.h"
 #include "presentation/HapticsManager.h"
 #include "presentation/SoundManager.h"
+#include "presentation/UIGoToObjective.h"
+#include "presentation/UIHandler.h"
+#include "presentation/UIObjectiveHandler.h"
 
 namespace curbside {
 
 void RegisterPresentationComponents(ComponentRegistry& registry) {
   registry.Register<SoundManager>("SoundManager");
   registry.Register<HapticsManager>("HapticsManager");
+  registry.Register<UIHandler>("UIHandler");
+  registry.Register<UIObjectiveHandler>("UIObjectiveHandler");
+  registry.Register<UIGoToObjective>("UIGoToObjective");
+  registry.Register<AnalyticsManager>("AnalyticsManager");
 }
 
 }  // namespace curbside
