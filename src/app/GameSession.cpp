@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/ComponentCatalog.h"
+#include "platform/screen/DeviceProfileTable.h"
 
 namespace curbside {
 
@@ -65,7 +66,40 @@ bool GameSession::Boot(DataErrors& errors) {
   engine_ = std::make_unique<Engine>();
   RegisterAllComponents(engine_->Registry());
   if (!LoadData(errors)) return false;
-  return engine_->scenes().LoadNow(kMainScene);
+  if (!SetUpDevice(errors)) return false;
+  if (!engine_->scenes().LoadNow(kMainScene)) return false;
+  return !options_.handCursor || AddHandCursor(errors);
+}
+
+bool GameSession::SetUpDevice(DataErrors& errors) {
+  if (options_.device.empty()) {
+    device_ = DeviceProfile::FromScreen(engine_->screen(), "window");
+  } else if (const DeviceProfile* named = DeviceProfileTable::Find(options_.device)) {
+    device_ = *named;
+  } else {
+    errors.Add("--device: unknown device '" + options_.device + "'; the devices are: " + DeviceProfileTable::NameList());
+    return false;
+  }
+  if (options_.slow) device_.slow = true;
+  device_.ApplyTo(engine_->screen(), engine_->quality());
+  return true;
+}
+
+void GameSession::RotateDevice() {
+  device_ = device_.Rotate();
+  device_.ApplyTo(engine_->screen(), engine_->quality());
+}
+
+// The hand lives in the scene of objects kept across loads, so restarts keep it.
+bool GameSession::AddHandCursor(DataErrors& errors) {
+  const ObjectTemplate* hand = engine_->Templates().Find(kHandCursorTemplate);
+  if (!hand) {
+    errors.Add((dataDir_ / "templates").string() + ": --hand-cursor needs a template named \"" +
+               kHandCursorTemplate + "\"");
+    return false;
+  }
+  engine_->scenes().PersistentScene().Instantiate(*hand);
+  return true;
 }
 
 bool GameSession::LoadData(DataErrors& errors) {

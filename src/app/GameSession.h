@@ -7,6 +7,7 @@
 #include "platform/core/SettingsStore.h"
 #include "platform/data/DataErrors.h"
 #include "platform/engine/Engine.h"
+#include "platform/screen/DeviceProfile.h"
 
 namespace curbside {
 
@@ -15,6 +16,7 @@ namespace curbside {
 class GameSession {
  public:
   static constexpr const char* kMainScene = "Main";
+  static constexpr const char* kHandCursorTemplate = "HandCursor";
 
   explicit GameSession(LaunchOptions options);
   ~GameSession();
@@ -30,11 +32,22 @@ class GameSession {
 
   void Frame(double unscaledDelta) { engine_->Frame(unscaledDelta); }
 
+  // The device the game runs as: the --device profile (with --slow), else the screen as it was
+  // before the back ends were installed. Set by Boot before the main scene loads; a window that
+  // follows it sizes itself to Device().width x Device().height.
+  const DeviceProfile& Device() const { return device_; }
+  // Turns the device a quarter (the window's rotate key). Size, orientation and safe area of the
+  // screen change together, so the next frame sees all three at once. Call between frames or
+  // from the input hook.
+  void RotateDevice();
+
   static std::filesystem::path DefaultDataDir();
   static std::filesystem::path DefaultSaveDir();
 
  private:
   bool LoadData(DataErrors& errors);
+  bool SetUpDevice(DataErrors& errors);
+  bool AddHandCursor(DataErrors& errors);
 
   LaunchOptions options_;
   std::filesystem::path dataDir_;
@@ -43,6 +56,7 @@ class GameSession {
   std::shared_ptr<ConsoleLogSink> console_;
   std::shared_ptr<FileLogSink> file_;
   std::unique_ptr<Engine> engine_;
+  DeviceProfile device_;
 };
 
 }  // namespace curbside

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/screen/DeviceProfileTable.h"
+
 namespace curbside {
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -21,6 +23,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--dt", o.dt, "Headless frame step in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
   app.add_option("--dump-state", o.dumpStateFile, "Write the game state as JSON to this file at exit");
   app.add_option("--log", o.logFile, "Also append the log to this file");
+  app.add_option("--device", o.device, "Pretend to be this device: " + DeviceProfileTable::NameList())
+      ->check(
+          [](const std::string& name) {
+            return DeviceProfileTable::Find(name)
+                       ? std::string()
+                       : "unknown device '" + name + "'; the devices are: " + DeviceProfileTable::NameList();
+          },
+          "DEVICE");
+  app.add_flag("--slow", o.slow, "Simulate a slow device: the frame-rate watch sees 14 frames per second");
+  app.add_flag("--hand-cursor", o.handCursor, "Show a hand under the mouse instead of the cursor (for recordings)");
   app.add_option("--screenshot", o.screenshotFile,
                  "Windowed: write the frame shown once the run is 1 s old as PNG (at exit if it ends sooner)");
   try {

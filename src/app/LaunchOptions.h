@@ -16,6 +16,9 @@ struct LaunchOptions {
   double dt = 1.0 / 60.0;  // headless fixed step, seconds
   std::string dumpStateFile;
   std::string logFile;
+  std::string device;       // a DeviceProfileTable name; empty: the window's own screen
+  bool slow = false;        // simulate a slow device (long frames for the quality watch)
+  bool handCursor = false;  // the recording hand cursor instead of the system cursor
 };
 
 // Parses argv. On --help, or on a bad command line, `exitCode` is set: the caller prints

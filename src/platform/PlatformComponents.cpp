@@ -5,6 +5,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OutlineEffect.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/WorldText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -16,6 +18,8 @@ namespace curbside {
 void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<MeshRenderer>("MeshRenderer");
   registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+  registry.Register<SpriteRenderer>("SpriteRenderer");
+  registry.Register<WorldText>("WorldText");
   registry.Register<OutlineEffect>("OutlineEffect");
   registry.Register<Animator>("Animator");
   registry.Register<Canvas>("Canvas");

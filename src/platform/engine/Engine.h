@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/navigation/SceneNavigation.h"
 #include "platform/physics/ScenePhysics.h"
+#include "platform/quality/QualitySettings.h"
 #include "platform/screen/Screen.h"
 #include "platform/routines/RoutineScheduler.h"
 #include "platform/tween/TweenManager.h"
@@ -40,6 +41,7 @@ class Engine {
   ScenePhysics& physics() { return physics_; }
   SceneNavigation& navigation() { return navigation_; }
   Screen& screen() { return screen_; }
+  QualitySettings& quality() { return quality_; }
   EventSystem& eventSystem() { return eventSystem_; }
   ComponentRegistry& Registry() { return registry_; }
   TemplateLibrary& Templates() { return templates_; }
@@ -69,6 +71,7 @@ class Engine {
   ScenePhysics physics_;
   SceneNavigation navigation_;
   Screen screen_;
+  QualitySettings quality_;
   Input input_;
   ComponentRegistry registry_;
   TemplateLibrary templates_{registry_};

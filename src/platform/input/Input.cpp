@@ -49,6 +49,7 @@ void Input::ApplyTouch(const Event& e) {
 void Input::BeginFrame() {
   downThisFrame_.clear();
   mouseDownThisFrame_.clear();
+  mouseUpThisFrame_.clear();
   // Touches that ended last frame are gone; the rest are stationary until they move.
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                 [](const Touch& t) {
@@ -76,8 +77,8 @@ void Input::BeginFrame() {
         if (e.down) {
           if (!mouseHeld_.count(e.button)) mouseDownThisFrame_.insert(e.button);
           mouseHeld_.insert(e.button);
-        } else {
-          mouseHeld_.erase(e.button);
+        } else if (mouseHeld_.erase(e.button) > 0) {
+          mouseUpThisFrame_.insert(e.button);
         }
         break;
       case Event::Type::Move:

@@ -25,6 +25,8 @@ class Input {
   bool GetKeyDown(Key key) const { return downThisFrame_.count(key) > 0; }
   bool GetMouseButton(int button) const { return mouseHeld_.count(button) > 0; }
   bool GetMouseButtonDown(int button) const { return mouseDownThisFrame_.count(button) > 0; }
+  // Released this frame (a press and release within one frame count as both down and up).
+  bool GetMouseButtonUp(int button) const { return mouseUpThisFrame_.count(button) > 0; }
   glm::vec2 MousePosition() const { return mousePosition_; }
   int TouchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
@@ -57,7 +59,7 @@ class Input {
 
   std::vector<Event> queued_;
   std::set<Key> held_, downThisFrame_;
-  std::set<int> mouseHeld_, mouseDownThisFrame_;
+  std::set<int> mouseHeld_, mouseDownThisFrame_, mouseUpThisFrame_;
   glm::vec2 mousePosition_{0.0f};
   std::vector<Touch> touches_;
   std::vector<std::pair<int, TouchPhase>> endingNextFrame_;  // finger id, Ended or Canceled
