@@ -3,6 +3,7 @@
 #include "board/GridBlockComponent.h"
 #include "board/GridExitComponent.h"
 #include "board/ItemContainer.h"
+#include "board/LevelHandler.h"
 #include "board/ResourceManager.h"
 #include "platform/data/ComponentRegistry.h"
 
@@ -13,6 +14,7 @@ void RegisterBoardComponents(ComponentRegistry& registry) {
   registry.Register<ItemContainer>("ItemContainer");
   registry.Register<GridExitComponent>("GridExitComponent");
   registry.Register<GridBlockComponent>("GridBlockComponent");
+  registry.Register<LevelHandler>("LevelHandler");
 }
 
 }  // namespace curbside

@@ -1,0 +1,134 @@
+#include "flow/BlockRefill.h"
+
+#include <array>
+#include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "board/ItemContainer.h"
+#include "board/LevelHandler.h"
+#include "board/ResourceManager.h"
+#include "flow/Controls.h"
+#include "flow/ItemComponent.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "transport/WeightedRandomSelector.h"
+
+namespace curbside {
+
+namespace {
+
+// Spawn order and offsets (x, z) of the four passengers: a 2 x 2 square around the stack.
+constexpr std::array<glm::vec2, BlockRefill::kPassengers> kOffsets{{
+    {-BlockRefill::kHalfSpacing, -BlockRefill::kHalfSpacing},
+    {-BlockRefill::kHalfSpacing, +BlockRefill::kHalfSpacing},
+    {+BlockRefill::kHalfSpacing, -BlockRefill::kHalfSpacing},
+    {+BlockRefill::kHalfSpacing, +BlockRefill::kHalfSpacing},
+}};
+
+const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
+
+}  // namespace
+
+void BlockRefill::Fill(ItemContainer& ic, float delay) {
+  LevelHandler* level = _controls.Level();
+  if (!level) {
+    Debug::LogError("No level handler in the scene: the emptied stack is not refilled", &ic);
+    return;
+  }
+  const glm::vec3 p = ic.transform().Position();
+  const ItemTypesEnum colour = NextColour(*level, ic.GetGridPos());
+
+  std::vector<ItemComponent*> spawned;
+  for (const glm::vec2 offset : kOffsets) {
+    const glm::vec3 spawn = p + glm::vec3(offset.x, 0.0f, kSpawnDistance + offset.y);
+    if (ItemComponent* passenger = Spawn(*level, ic, spawn, colour)) spawned.push_back(passenger);
+  }
+  for (ItemComponent* passenger : spawned) SlideIn(*level, ic, *passenger, delay);
+}
+
+// --- Colour ----------------------------------------------------------------------------------
+
+ItemTypesEnum BlockRefill::NextColour(LevelHandler& level, GridPosition cell) {
+  AdvanceRandomRun(level);
+  // The override replaces the run's colour itself, so the rest of the run takes it too.
+  ItemTypesEnum queued = ItemTypesEnum::None;
+  if (TakeQueuedColour(level, cell, queued)) {
+    _controls._nextRandomItem = queued;
+  } else if (!level.PreStacksList.empty()) {
+    LevelHandler::PreStacks& prepared = level.PreStacksList.front();
+    _controls._nextRandomItem = prepared.ItemType;
+    // Exactly 0: a record that starts at 0 or below colours every later refill.
+    if (--prepared.Count == 0) level.PreStacksList.erase(level.PreStacksList.begin());
+  }
+  return _controls._nextRandomItem;
+}
+
+void BlockRefill::AdvanceRandomRun(LevelHandler& level) {
+  if (_controls._nextCount != 0) {
+    --_controls._nextCount;
+    return;
+  }
+  const ColorCountMap weights = WeightedRandomSelector::ReverseWeights(level.CountItemsDockIncluded());
+  if (weights.Empty()) {
+    Debug::LogError(fmt::format("No colour to draw a refill from (ItemTypes {})", level.ItemTypes), &level);
+  } else {
+    _controls._nextRandomItem = WeightedRandomSelector::GetRandomItem(weights.Keys(), weights.Values());
+  }
+  _controls._nextCount = _controls.groupCount;
+}
+
+bool BlockRefill::TakeQueuedColour(LevelHandler& level, GridPosition cell, ItemTypesEnum& colour) {
+  auto column = level.OffScreenItems.find(cell.x);
+  if (column == level.OffScreenItems.end() || column->second.empty()) return false;
+  colour = column->second.front();
+  column->second.erase(column->second.begin());
+  return true;
+}
+
+// --- Passengers ------------------------------------------------------------------------------
+
+ItemComponent* BlockRefill::Spawn(LevelHandler& level, ItemContainer& ic, glm::vec3 spawn, ItemTypesEnum colour) {
+  GameObject* object = level.GetCharacterFromPool();
+  if (object) {
+    object->transform().SetPosition(spawn);
+    object->transform().SetRotation(kIdentity);
+    object->SetActive(true);
+  } else {
+    const ResourceManager* resources = ResourceManager::Instance.Get();
+    if (!resources || !resources->CustomerTemplate) {
+      Debug::LogError("No passenger template (ResourceManager.CustomerTemplate): the stack is refilled short", &ic);
+      return nullptr;
+    }
+    object = ic.scene().Instantiate(*resources->CustomerTemplate, spawn, kIdentity);
+  }
+  ItemComponent* passenger = object ? object->GetComponent<ItemComponent>() : nullptr;
+  if (!passenger) {
+    Debug::LogError("The passenger template has no ItemComponent: the stack is refilled short", &ic);
+    return nullptr;
+  }
+  object->transform().SetForward(glm::vec3(0.0f, 0.0f, -1.0f));
+  passenger->ItemType = colour;
+  passenger->SetActiveMaterial();  // not in the stack yet: the colour's normal look
+  return passenger;
+}
+
+void BlockRefill::SlideIn(LevelHandler& level, ItemContainer& ic, ItemComponent& passenger, float delay) {
+  // The stack counts as full at once, for the pick rules and later compactions alike.
+  ic.Items.emplace_back(&passenger);
+  level.Grid().ChangeStatus(ic.GetGridPos(), false, passenger.ItemType);
+  GameObject& object = passenger.gameObject();
+  Ref<ItemComponent> self = &passenger;
+  ic.engine()
+      .tweens()
+      .MoveAxis(object, Axis::Z, object.transform().Position().z - kSpawnDistance, kSlideSeconds)
+      .SetDelay(delay)
+      .OnComplete([self] {
+        // Standing still in the stack: the animator has nothing left to drive.
+        if (ItemComponent* item = self.Get())
+          if (Animator* animator = item->GetAnimator()) animator->SetEnabled(false);
+      });
+  object.SetParent(&ic.gameObject(), true);
+}
+
+}  // namespace curbside

@@ -1,0 +1,103 @@
+#include "flow/Controls.h"
+
+#include "board/ItemContainer.h"
+#include "board/LevelHandler.h"
+#include "board/ResourceManager.h"
+#include "flow/BlockRefill.h"
+#include "flow/GameUtils.h"
+#include "flow/GroupDispatch.h"
+#include "flow/TutorialHandler.h"
+#include "framework/MessageBusStatic.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+
+namespace curbside {
+
+void Controls::Describe(FieldTable<Controls>& t) { t.Field("HexGrid", &Controls::HexGrid); }
+
+void Controls::OnCreated() {
+  MessageBusStatic::Bus().Bind<GameEvents::LevelLoaded>(this, &Controls::OnLevelLoaded);
+  MessageBusStatic::Bus().Bind<GameEvents::Levelnitialized>(this, &Controls::OnLevelInitialized);
+  _cam = Camera::Main(engine());
+}
+
+void Controls::OnDestroyed() {
+  MessageBusStatic::Bus().UnBind<GameEvents::LevelLoaded>(this, &Controls::OnLevelLoaded);
+  MessageBusStatic::Bus().UnBind<GameEvents::Levelnitialized>(this, &Controls::OnLevelInitialized);
+}
+
+void Controls::OnLevelLoaded(GameEvents::LevelLoaded) {
+  _lh = engine().scenes().FindObjectOfType<LevelHandler>();
+  if (LevelHandler* level = _lh.Get()) groupCount = level->newGroupCount;
+}
+
+void Controls::OnLevelInitialized(GameEvents::Levelnitialized) {
+  _tutorial = engine().scenes().FindObjectOfType<TutorialHandler>();
+  _controlsEnabled = true;
+  SetOutlines();
+}
+
+LevelHandler* Controls::Level() {
+  if (!_lh) _lh = engine().scenes().FindObjectOfType<LevelHandler>();
+  return _lh.Get();
+}
+
+// --- Taps ------------------------------------------------------------------------------------
+
+void Controls::OnTick() {
+  Level();
+  if (!TapAllowed()) return;
+  const std::optional<SceneRaycastHit> hit = CastTap();
+  if (!hit) return;
+  // Spaced from the last accepted pick, not the last tap: a refused tap may be retried at once.
+  if (!(time().TimeSinceLevelLoad() > _lastClick + kTapSpacingSeconds)) return;
+  ++_counter;
+  StartRoutine(HandleCharacterMovement(*hit));
+}
+
+bool Controls::TapAllowed() {
+  if (!_controlsEnabled || !engine().input().PrimaryPointerDown()) return false;
+  const LevelHandler* level = _lh.Get();
+  if (!level || level->Moves < 1) return false;
+  GameObject* selected = nullptr;
+  return !GameUtils::IsPointerOverUIObject(engine(), selected);
+}
+
+std::optional<SceneRaycastHit> Controls::CastTap() {
+  // A camera tagged later than this component was created is picked up at the first tap.
+  if (!_cam) _cam = Camera::Main(engine());
+  const Camera* camera = _cam.Get();
+  if (!camera) return std::nullopt;
+  // Without a resource table every layer counts, as the table's own default says.
+  const ResourceManager* resources = ResourceManager::Instance.Get();
+  const std::uint32_t layers = resources ? resources->ItemLayer : ~0u;
+  const Ray ray = camera->ScreenPointToRay(engine().input().PrimaryPointerPosition());
+  return engine().physics().Raycast(ray, kTapRayDistance, layers);
+}
+
+Routine Controls::HandleCharacterMovement(SceneRaycastHit hit) { return GroupDispatch::Run(*this, hit); }
+
+void Controls::AddNewCharactersToBlock(ItemContainer& ic, float delay) { BlockRefill(*this).Fill(ic, delay); }
+
+// --- Pick rules ------------------------------------------------------------------------------
+
+void Controls::SetOutlines() {
+  const std::vector<ItemContainer*> stacks = engine().scenes().FindObjectsOfType<ItemContainer>();
+  // Clear everything first, so a stack reached from several front-row stacks just ends up active.
+  for (ItemContainer* stack : stacks)
+    if (!stack->ExitGroup) stack->ClearActiveItems();
+
+  LevelHandler* level = Level();
+  if (!level) return;
+  for (ItemContainer* stack : stacks) {
+    if (!stack->ExitGroup) continue;
+    const auto group = level->Grid().GetConnectedItemsOfSameType(stack->GetGridPos());
+    if (!group) continue;
+    // An empty front-row stack's group may take in exits and blocked cells: they have no stack.
+    for (const GridHelpers::GridItem* item : *group)
+      if (ItemContainer* member = item->ItemContainer.Get()) member->SetItemActive();
+  }
+}
+
+}  // namespace curbside

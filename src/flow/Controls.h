@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "board/ItemTypesEnum.h"
+#include "framework/GameEvents.h"
+#include "platform/physics/ScenePhysics.h"
+#include "platform/routines/Routine.h"
+#include "platform/scene/Component.h"
+
+namespace curbside {
+
+class Camera;
+class ItemContainer;
+class LevelHandler;
+class TutorialHandler;
+template <class T>
+class FieldTable;
+
+// The level's input: accepts taps on stacks and starts the dispatch of the tapped group; owns the
+// pick rules (SetOutlines) and the refill state.
+class Controls : public Component {
+ public:
+  static constexpr float kTapSpacingSeconds = 0.3f;  // after the last accepted pick
+  static constexpr float kTapRayDistance = 100.0f;   // [Units: world units]
+
+  bool HexGrid = false;  // layout flag of the scene; the grid is always square
+  std::int32_t groupCount = 0;  // refill run length, copied from the level at LevelLoaded
+
+  static void Describe(FieldTable<Controls>& t);
+
+  // Gate for taps; off until Levelnitialized, then switched by the bus as it comes and goes.
+  bool ControlsEnabled() const { return _controlsEnabled; }
+  void SetControlsEnabled(bool enabled) { _controlsEnabled = enabled; }
+  void OnLevelLoaded(GameEvents::LevelLoaded e);
+  void OnLevelInitialized(GameEvents::Levelnitialized e);
+  // Recomputes which stacks may be picked: those in the same-colour region of a front-row
+  // stack get the active look and CanPick; every other stack the normal look.
+  void SetOutlines();
+  // The dispatch of one accepted tap (see GroupDispatch). Owned by this component.
+  Routine HandleCharacterMovement(SceneRaycastHit hit);
+  // Refill of an empty stack with four new passengers sliding in after `delay` seconds (see BlockRefill).
+  void AddNewCharactersToBlock(ItemContainer& ic, float delay);
+  std::int32_t RunningDispatches() const { return _counter; }
+  // Level time (s) of the last accepted pick; 0 before the first.
+  float LastClick() const { return _lastClick; }
+
+ protected:
+  void OnCreated() override;
+  void OnTick() override;
+  void OnDestroyed() override;
+
+ private:
+  // The gate of a tap, tested in order; the first refusal ends the test.
+  bool TapAllowed();
+  // The ray through the pointer against the item layer; none without a camera or a hit.
+  std::optional<SceneRaycastHit> CastTap();
+  // _lh, looked up again when absent; null without a level handler.
+  LevelHandler* Level();
+
+  friend class GroupDispatch;
+  friend class BlockRefill;
+
+  Ref<Camera> _cam;
+  Ref<LevelHandler> _lh;
+  float _lastClick = 0.0f;
+  bool _controlsEnabled = false;
+  Ref<TutorialHandler> _tutorial;
+  std::int32_t _counter = 0;
+  ItemTypesEnum _nextRandomItem = ItemTypesEnum::None;
+  std::int32_t _nextCount = 0;
+};
+
+}  // namespace curbside
