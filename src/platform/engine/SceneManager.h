@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <typeindex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,10 +45,20 @@ class SceneManager {
   void LateTick();
   void FlushDestroys();
 
+  // Results are cached per type until the scene structure next changes (see StructureChanged).
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    CachedSearch& cache = searches_[{std::type_index(typeid(T)), includeInactive}];
+    if (cache.version != structureVersion_) {
+      std::vector<T*> found;
+      for (Scene* s : LoadedScenes()) s->Collect(found, includeInactive);
+      cache.found.assign(found.begin(), found.end());
+      cache.version = structureVersion_;
+      return found;
+    }
     std::vector<T*> found;
-    for (Scene* s : LoadedScenes()) s->Collect(found, includeInactive);
+    found.reserve(cache.found.size());
+    for (Component* c : cache.found) found.push_back(static_cast<T*>(c));
     return found;
   }
   template <class T>
@@ -54,6 +67,12 @@ class SceneManager {
     return all.empty() ? nullptr : all.front();
   }
   GameObject* FindWithTag(const std::string& tag) const;
+
+  // Called on every change that can alter a search's answer: objects or components created or
+  // destroyed, activated or deactivated, enabled or disabled, started, re-parented or moved
+  // between scenes.
+  void StructureChanged() { ++structureVersion_; }
+  std::uint64_t StructureVersion() const { return structureVersion_; }
 
  private:
   struct PendingLoad {
@@ -67,6 +86,13 @@ class SceneManager {
   std::vector<std::unique_ptr<Scene>> additive_;
   std::unique_ptr<Scene> persistent_;
   std::vector<PendingLoad> pending_;
+
+  struct CachedSearch {
+    std::uint64_t version = 0;
+    std::vector<Component*> found;
+  };
+  std::uint64_t structureVersion_ = 1;
+  mutable std::map<std::pair<std::type_index, bool>, CachedSearch> searches_;
 };
 
 }  // namespace curbside

@@ -41,18 +41,21 @@ void Component::UpdateLiveState() {
 
 void Component::RunEnabled() {
   live_ = true;
+  owner_->scene().NoteStructureChange();
   if (!started_) owner_->scene().QueueStart(this);
   OnEnabled();
 }
 
 void Component::RunDisabled() {
   live_ = false;
+  owner_->scene().NoteStructureChange();
   OnDisabled();
 }
 
 void Component::RunStart() {
   if (started_ || !live_) return;
   started_ = true;
+  owner_->scene().NoteStructureChange();
   OnStart();
 }
 

@@ -22,6 +22,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  scene_->NoteStructureChange();
   bool nowActive = ActiveInHierarchy();
   if (wasActive != nowActive) PropagateActivation(nowActive);
 }
@@ -42,6 +43,7 @@ void GameObject::PropagateActivation(bool nowActive) {
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   if (parent == parent_ || parent == this || (parent && parent->IsDescendantOf(this))) return;
+  scene_->NoteStructureChange();
   glm::vec3 worldPos = transform_.Position();
   glm::quat worldRot = transform_.Rotation();
   bool wasActive = ActiveInHierarchy();
@@ -76,6 +78,7 @@ std::string GameObject::Path() const {
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component, bool runHooks) {
+  scene_->NoteStructureChange();
   Component* raw = component.get();
   raw->owner_ = this;
   components_.push_back(std::move(component));

@@ -28,7 +28,10 @@ Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::mov
 
 Scene::~Scene() { DestroyAll(); }
 
+void Scene::NoteStructureChange() { engine_.scenes().StructureChanged(); }
+
 GameObject* Scene::CreateGameObject(std::string name, GameObject* parent) {
+  NoteStructureChange();
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* object = objects_.back().get();
   if (parent) {
@@ -101,18 +104,22 @@ void Scene::RunPendingStarts() {
   }
 }
 
-std::vector<Component*> Scene::LiveComponents() const {
-  std::vector<Component*> live;
+const std::vector<Ref<Component>>& Scene::LiveComponents() {
+  // Rebuilt only when something was created, destroyed, switched or started since the last walk.
+  const std::uint64_t version = engine_.scenes().StructureVersion();
+  if (liveVersion_ == version) return live_;
+  live_.clear();
   ForEachObject([&](GameObject* o) {
     for (auto& c : o->Components())
-      if (c->live_ && c->started_) live.push_back(c.get());
+      if (c->live_ && c->started_) live_.emplace_back(c.get());
   }, false);
-  return live;
+  liveVersion_ = version;
+  return live_;
 }
 
 void Scene::Tick() {
-  std::vector<Ref<Component>> snapshot;
-  for (Component* c : LiveComponents()) snapshot.emplace_back(c);
+  // A copy: ticks may create or destroy components, which rebuilds the list.
+  const std::vector<Ref<Component>> snapshot = LiveComponents();
   for (auto& ref : snapshot) {
     Component* c = ref.Get();
     if (c && c->live_) c->RunTick();
@@ -120,8 +127,7 @@ void Scene::Tick() {
 }
 
 void Scene::LateTick() {
-  std::vector<Ref<Component>> snapshot;
-  for (Component* c : LiveComponents()) snapshot.emplace_back(c);
+  const std::vector<Ref<Component>> snapshot = LiveComponents();
   for (auto& ref : snapshot) {
     Component* c = ref.Get();
     if (c && c->live_) c->RunLateTick();
@@ -143,6 +149,7 @@ void Scene::FlushDestroys() {
 }
 
 void Scene::DestroyComponentNow(Component* component) {
+  NoteStructureChange();
   component->MarkDestroyRequested();
   component->RunDestroyed();
   GameObject& owner = component->gameObject();
@@ -151,6 +158,7 @@ void Scene::DestroyComponentNow(Component* component) {
 }
 
 void Scene::DestroyNow(GameObject* object) {
+  NoteStructureChange();
   object->MarkDestroyRequested();
   while (!object->children_.empty()) DestroyNow(object->children_.back());
   for (auto& c : object->components_) {
@@ -171,6 +179,7 @@ void Scene::DestroyNow(GameObject* object) {
 void Scene::RemoveRoot(GameObject* o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end()); }
 
 void Scene::TransferRoot(GameObject* root, Scene& target) {
+  NoteStructureChange();
   if (!root || &target == this) return;
   if (root->Parent()) root->SetParent(nullptr, true);
   RemoveRoot(root);
@@ -197,6 +206,13 @@ void Scene::TransferRoot(GameObject* root, Scene& target) {
 }
 
 void Scene::DestroyAll() {
+  if (objects_.empty() && roots_.empty()) {
+    pendingDestroy_.clear();
+    pendingComponentDestroy_.clear();
+    pendingStart_.clear();
+    return;
+  }
+  NoteStructureChange();
   // Hooks children first, as DestroyNow runs them, then everything is dropped at once: unloading
   // stays linear in the number of objects.
   std::vector<GameObject*> postOrder;

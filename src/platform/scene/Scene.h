@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,11 +97,12 @@ class Scene {
   }
 
   void QueueStart(Component* component) { pendingStart_.push_back(component); }
+  void NoteStructureChange();
   void AddRoot(GameObject* o) { roots_.push_back(o); }
   void RemoveRoot(GameObject* o);
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* component);
-  std::vector<Component*> LiveComponents() const;
+  const std::vector<Ref<Component>>& LiveComponents();
 
   Engine& engine_;
   std::string name_;
@@ -109,6 +111,8 @@ class Scene {
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;
+  std::vector<Ref<Component>> live_;  // live and started, hierarchy order
+  std::uint64_t liveVersion_ = 0;
 };
 
 }  // namespace curbside
