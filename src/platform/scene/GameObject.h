@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 
@@ -60,14 +61,14 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) found.push_back(t);
     return found;
   }
   // Depth-first from this object, in hierarchy order.
@@ -100,7 +101,7 @@ class GameObject final : public Object {
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) found.push_back(t);
     for (auto* child : children_) child->CollectInChildren(found, includeInactive);
   }
   void PropagateActivation(bool nowActive);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/GameObject.h"
 
 namespace curbside {
@@ -69,7 +70,7 @@ class Scene {
   void Collect(std::vector<T*>& found, bool includeInactive) const {
     ForEachObject([&](GameObject* o) {
       for (auto& c : o->Components())
-        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) found.push_back(t);
     }, includeInactive);
   }
 
