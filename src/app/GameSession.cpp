@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/ComponentCatalog.h"
+#include "board/LevelFileLoader.h"
 #include "platform/screen/DeviceProfileTable.h"
 
 namespace curbside {
@@ -109,10 +110,13 @@ bool GameSession::LoadData(DataErrors& errors) {
     errors.Add((dataDir_ / "scene.json").string() + ": no scene named \"" + kMainScene + "\"");
     return false;
   }
-  if (!options_.levelFile.empty()) {
-    errors.Add(options_.levelFile + ": level files are not supported by this build yet");
+  // Level files expand into templates; they must be in before Validate resolves the
+  // loader's level lists.
+  if (!LevelFileLoader::LoadAll(library, dataDir_, kMainScene, errors)) return false;
+  // A level file from the command line goes into the main scene itself, so the loader finds a
+  // level there at every load and restart and plays exactly that one.
+  if (!options_.levelFile.empty() && !LevelFileLoader::PlaceInScene(library, options_.levelFile, kMainScene, errors))
     return false;
-  }
   return library.Validate(errors);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"
+#include "board/LevelFileLoader.h"
 #include "framework/GameManager.h"
 #include "framework/LevelLoader.h"
 #include "framework/Tag.h"
@@ -17,6 +18,7 @@ TEST(MainSceneDataTest, FreshInstallLoadsTheFirstLevelAndAnnouncesItOneFrameLate
   LevelLoadedProbe probe{h.E().time()};
   DataErrors errors;
   ASSERT_TRUE(h.E().Templates().LoadDirectory(GameHarness::DataDir(), errors)) << errors.Joined();
+  ASSERT_TRUE(LevelFileLoader::LoadAll(h.E().Templates(), GameHarness::DataDir(), "Main", errors)) << errors.Joined();
   ASSERT_TRUE(h.E().Templates().Validate(errors)) << errors.Joined();
   ASSERT_TRUE(h.E().scenes().LoadNow("Main"));
 

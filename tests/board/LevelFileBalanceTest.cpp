@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Bot.h"
+#include "board/LevelFileLoader.h"
+#include "board/LevelHandler.h"
+#include "framework/Progression.h"
+#include "platform/data/TemplateLibrary.h"
+#include "support/GameHarness.h"
+
+namespace curbside {
+namespace {
+
+using testing::GameHarness;
+
+constexpr double kLongestLevelSeconds = 600.0;
+// A first-time player is not a perfect one: the bot must win with this share of the moves left.
+constexpr float kSpareMoves = 0.1f;
+
+int FirstLevelCount() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(GameHarness::DataDir() / "first"))
+    if (entry.path().extension() == ".json") ++count;
+  return count;
+}
+
+// Every first level as a new player meets it: saved level i (so the loader's seed), no failures
+// yet, played by the built-in bot through the real taps until the level ends.
+TEST(LevelFileBalanceTest, BotCompletesEveryFirstLevelWithMovesToSpare) {
+  GameHarness h;
+  DataErrors errors;
+  ASSERT_TRUE(h.E().Templates().LoadDirectory(GameHarness::DataDir(), errors)) << errors.Joined();
+  ASSERT_TRUE(LevelFileLoader::LoadAll(h.E().Templates(), GameHarness::DataDir(), "Main", errors)) << errors.Joined();
+  ASSERT_TRUE(h.E().Templates().Validate(errors)) << errors.Joined();
+  for (int level = 0; level < FirstLevelCount(); ++level) {
+    SCOPED_TRACE("first level " + std::to_string(level + 1));
+    Progression progress;
+    progress.CurrentLevel = level;
+    Progression::Save(progress);
+    ASSERT_TRUE(h.E().scenes().LoadNow("Main"));
+    Bot bot(h.E());
+    const double start = h.E().time().PreciseUnscaledTime();
+    while (bot.BeforeFrame() && h.E().time().PreciseUnscaledTime() - start < kLongestLevelSeconds) h.Frames(1);
+    auto* handler = h.E().scenes().FindObjectOfType<LevelHandler>();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(bot.Outcome().value_or("unfinished"), "Completed") << "after " << bot.Taps() << " taps";
+    const int moves = bot.Taps() + handler->Moves;
+    EXPECT_GE(handler->Moves, static_cast<int>(kSpareMoves * static_cast<float>(moves)))
+        << bot.Taps() << " of " << moves << " moves used";
+  }
+}
+
+}  // namespace
+}  // namespace curbside
