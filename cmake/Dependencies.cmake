@@ -11,6 +11,7 @@ find_package(OpenAL REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
+find_package(ZLIB REQUIRED)  # screenshots: PNG rows are deflated
 
 # Recast ships neither a CMake config nor a pkg-config file.
 find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)

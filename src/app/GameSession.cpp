@@ -40,7 +40,7 @@ std::filesystem::path GameSession::DefaultSaveDir() {
   return dir;
 }
 
-bool GameSession::Boot(DataErrors& errors) {
+bool GameSession::Boot(DataErrors& errors, const BeforeSceneLoad& beforeSceneLoad) {
   console_ = std::make_shared<ConsoleLogSink>();
   Debug::AddSink(console_);
   if (!options_.logFile.empty()) {
@@ -68,6 +68,7 @@ bool GameSession::Boot(DataErrors& errors) {
   RegisterAllComponents(engine_->Registry());
   if (!LoadData(errors)) return false;
   if (!SetUpDevice(errors)) return false;
+  if (beforeSceneLoad && !beforeSceneLoad(*this, errors)) return false;
   if (!engine_->scenes().LoadNow(kMainScene)) return false;
   return !options_.handCursor || AddHandCursor(errors);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/LaunchOptions.h"
@@ -21,8 +22,13 @@ class GameSession {
   explicit GameSession(LaunchOptions options);
   ~GameSession();
 
-  // Sets everything up and loads the main scene. On bad data, returns false with the errors.
-  bool Boot(DataErrors& errors);
+  // Runs once the engine and the data exist, before the main scene loads: where the windowed
+  // game installs its real back ends, so components meet them from their first hook.
+  using BeforeSceneLoad = std::function<bool(GameSession& session, DataErrors& errors)>;
+
+  // Sets everything up and loads the main scene. On bad data (or a hook that fails), returns
+  // false with the errors.
+  bool Boot(DataErrors& errors, const BeforeSceneLoad& beforeSceneLoad = {});
 
   Engine& engine() { return *engine_; }
   SettingsStore& Store() { return store_; }

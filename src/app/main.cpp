@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/HeadlessApp.h"
 #include "app/LaunchOptions.h"
+#include "app/WindowedApp.h"
 
 int main(int argc, char** argv) {
   using namespace curbside;
@@ -14,9 +16,17 @@ int main(int argc, char** argv) {
   }
   LaunchOptions options = parsed.options;
   if (!options.headless) {
-    // The windowed game is not built yet: play the same game headless.
-    std::fprintf(stderr, "curbside: no window back end in this build; running headless\n");
+    std::string why;
+    if (!WindowedAvailable(why)) {
+      std::fprintf(stderr, "curbside: %s; playing headless\n", why.c_str());
+    } else if (auto status = RunWindowed(options)) {
+      return *status;
+    } else {
+      std::fprintf(stderr, "curbside: no window; playing headless\n");
+    }
     options.headless = true;
   }
+  if (!options.screenshotFile.empty())
+    std::fprintf(stderr, "curbside: --screenshot needs a window; no picture in headless mode\n");
   return RunHeadless(options);
 }

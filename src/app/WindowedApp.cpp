@@ -1,0 +1,139 @@
+#include "app/WindowedApp.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/GameSession.h"
+#include "app/ScriptRunner.h"
+#include "app/StateDump.h"
+#include "app/WindowedScriptTargets.h"
+#include "platform/analytics/FileAnalyticsSdk.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/EffectClips.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/FramePacer.h"
+#include "platform/desktop/OpenAlAudioBackend.h"
+#include "platform/desktop/SdlRumbleHaptics.h"
+#include "platform/desktop/SdlWindow.h"
+#include "platform/desktop/WindowPresenter.h"
+
+namespace curbside {
+
+namespace {
+
+constexpr double kScreenshotAfterSeconds = 1.0;
+
+void PrintErrors(const DataErrors& errors) {
+  for (const auto& m : errors.Messages()) std::fprintf(stderr, "error: %s\n", m.c_str());
+}
+
+// Sound through OpenAL (silent on its loopback device without a sound card), rumble on a game
+// controller, and analytics appended to the save directory.
+void InstallDesktopBackEnds(GameSession& session) {
+  Engine& engine = session.engine();
+  std::string error;
+  if (auto backend = OpenAlAudioBackend::Open({}, &error)) {
+    auto audio = std::make_unique<AudioSystem>(std::move(backend));
+    EffectClips::AddTo(*audio);
+    engine.SetAudio(std::move(audio));
+  } else {
+    Debug::LogWarning(error + "; playing without sound");
+  }
+  engine.SetHaptics(std::make_unique<SdlRumbleHaptics>());
+  engine.SetAnalytics(
+      std::make_unique<FileAnalyticsSdk>(session.SaveDir() / std::string(FileAnalyticsSdk::DefaultFileName)));
+}
+
+// The --screenshot option: one picture, once the run has had a second to settle.
+class ScreenshotOption {
+ public:
+  explicit ScreenshotOption(std::string file) : file_(std::move(file)) {}
+
+  void AfterFrame(double runSeconds, const WindowPresenter& presenter) {
+    if (!file_.empty() && !written_ && runSeconds >= kScreenshotAfterSeconds && presenter.HasFrame()) Write(presenter);
+  }
+  void AtExit(const WindowPresenter& presenter) {
+    if (!file_.empty() && !written_) Write(presenter);
+  }
+
+ private:
+  void Write(const WindowPresenter& presenter) {
+    written_ = true;
+    std::string error;
+    if (!presenter.SaveScreenshot(file_, error)) std::fprintf(stderr, "error: --screenshot: %s\n", error.c_str());
+  }
+
+  std::string file_;
+  bool written_ = false;
+};
+
+}  // namespace
+
+bool WindowedAvailable(std::string& why) { return SdlWindow::VideoAvailable(why); }
+
+std::optional<int> RunWindowed(const LaunchOptions& options) {
+  DataErrors errors;
+  std::vector<ScriptAction> actions;
+  if (!options.scriptFile.empty() && !LoadScriptFile(options.scriptFile, actions, errors)) {
+    PrintErrors(errors);
+    return 2;
+  }
+  SdlWindow window;
+  std::string error;
+  if (!window.Open({}, error)) {
+    std::fprintf(stderr, "curbside: %s\n", error.c_str());
+    return std::nullopt;
+  }
+  WindowPresenter presenter(window);
+  GameSession session(options);
+  // With --device the screen is that device's; otherwise it is the window's drawable.
+  const bool screenFollowsWindow = options.device.empty();
+  // Back ends and programs are ready before the scene's first component wakes up.
+  const bool booted = session.Boot(errors, [&](GameSession& s, DataErrors& bootErrors) {
+    InstallDesktopBackEnds(s);
+    if (screenFollowsWindow) window.UpdateScreen(s.engine());
+    if (presenter.Initialise(error)) return true;
+    bootErrors.Add("renderer: " + error);
+    return false;
+  });
+  if (!booted) {
+    PrintErrors(errors);
+    return 1;
+  }
+
+  Engine& engine = session.engine();
+  window.SetScreenFollowsWindow(screenFollowsWindow);
+  auto fitWindowToDevice = [&] { window.FitTo({session.Device().width, session.Device().height}); };
+  if (!screenFollowsWindow) fitWindowToDevice();
+  engine.SetInputHook([&] {
+    if (!window.PumpEvents(engine).rotateDevice) return;
+    session.RotateDevice();
+    fitWindowToDevice();
+  });
+  engine.SetDrawHook([&] { presenter.DrawFrame(engine); });
+  WindowedScriptTargets targets(engine, presenter);
+  ScriptRunner runner(std::move(actions), options.seconds);
+  const bool scripted = !options.scriptFile.empty();
+  ScreenshotOption screenshot(options.screenshotFile);
+  FramePacer pacer;
+  while (!engine.QuitRequested()) {
+    pacer.SetTargetFrameRate(engine.quality().TargetFrameRate());
+    const double seconds = pacer.WaitForNextFrame();
+    if (scripted && !runner.BeforeFrame(engine, targets)) break;
+    session.Frame(seconds);
+    screenshot.AfterFrame(engine.time().PreciseUnscaledTime(), presenter);
+  }
+  screenshot.AtExit(presenter);
+
+  int status = 0;
+  if (!options.dumpStateFile.empty() && !WriteStateFile(engine, options.dumpStateFile, error)) {
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    status = 1;
+  }
+  // The scene may still draw while it unloads; nothing must reach the window by then.
+  engine.SetDrawHook({});
+  engine.SetInputHook({});
+  return status;
+}
+
+}  // namespace curbside

@@ -1,0 +1,18 @@
+#include "app/WindowedScriptTargets.h"
+
+#include "platform/core/Log.h"
+#include "platform/desktop/WindowPresenter.h"
+
+namespace curbside {
+
+bool WindowedScriptTargets::Screenshot(const std::string& file) {
+  std::string error;
+  if (!presenter_.SaveScreenshot(file, error)) {
+    Debug::LogError("screenshot: " + error);
+    return false;
+  }
+  Debug::Log("screenshot: wrote " + file);
+  return true;
+}
+
+}  // namespace curbside

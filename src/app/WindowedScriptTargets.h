@@ -1,0 +1,27 @@
+#pragma once
+#include "app/GameScriptTargets.h"
+#include "app/ScriptRunner.h"
+
+namespace curbside {
+
+class Engine;
+class WindowPresenter;
+
+// The script's view of the game in a window: stacks and buttons as the headless game finds
+// them, and screenshots of the frame on screen.
+class WindowedScriptTargets final : public ScriptTargets {
+ public:
+  WindowedScriptTargets(Engine& engine, const WindowPresenter& presenter) : game_(engine), presenter_(presenter) {}
+
+  std::optional<glm::vec2> ScreenPointOfCell(int x, int y) override { return game_.ScreenPointOfCell(x, y); }
+  bool PressButton(const std::string& operation) override { return game_.PressButton(operation); }
+  // Writes the last frame shown (the one before this script step). False, with the reason in
+  // the log, before the first frame or when the file cannot be written.
+  bool Screenshot(const std::string& file) override;
+
+ private:
+  GameScriptTargets game_;
+  const WindowPresenter& presenter_;
+};
+
+}  // namespace curbside

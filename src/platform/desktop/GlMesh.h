@@ -1,0 +1,32 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "platform/desktop/MeshData.h"
+
+namespace curbside {
+
+// A MeshData uploaded to the GPU: one vertex array with position (location 0), normal (1) and
+// blend-shape offset (2), and one index buffer the sub-meshes share. Needs a current OpenGL
+// context for its whole life; owns its buffers.
+class GlMesh {
+ public:
+  explicit GlMesh(const MeshData& mesh);
+  ~GlMesh();
+  GlMesh(const GlMesh&) = delete;
+  GlMesh& operator=(const GlMesh&) = delete;
+
+  std::size_t SubMeshCount() const { return subMeshes_.size(); }
+  const SubMesh& Part(std::size_t index) const { return subMeshes_[index]; }
+  // Draws one sub-mesh with whatever program is in use. [Limit: index < SubMeshCount()]
+  void Draw(std::size_t index) const;
+
+ private:
+  GLuint vertexArray_ = 0;
+  GLuint vertexBuffer_ = 0;
+  GLuint indexBuffer_ = 0;
+  std::vector<SubMesh> subMeshes_;
+};
+
+}  // namespace curbside

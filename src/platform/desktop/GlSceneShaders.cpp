@@ -1,0 +1,87 @@
+#include "platform/desktop/GlSceneShaders.h"
+
+namespace curbside {
+
+const char* const GlSceneShaders::kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aBlendDelta;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uBlend;
+uniform float uInflate;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vLightClip;
+void main() {
+  vec4 world = uModel * vec4(aPosition + aBlendDelta * uBlend, 1.0);
+  vec3 normal = normalize(uNormalMatrix * aNormal);
+  world.xyz += normal * uInflate;
+  vWorld = world.xyz;
+  vNormal = normal;
+  vLightClip = uLightViewProjection * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const GlSceneShaders::kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vLightClip;
+uniform vec4 uColor;
+uniform float uHighlight;
+uniform vec3 uTowardLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+out vec4 fragColor;
+
+float Lit(vec3 n) {
+  vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = mix(0.0015, 0.0003, clamp(dot(n, uTowardLight), 0.0, 1.0));
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float lit = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
+  return lit / 9.0;
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 base = uColor.rgb;
+  vec3 toCamera = normalize(uCameraPosition - vWorld);
+  float diffuse = max(dot(n, uTowardLight), 0.0);
+  float lit = diffuse > 0.0 ? mix(1.0, Lit(n), uShadowStrength) : 1.0;
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vec3 color = base * (ambient + uLightColor * diffuse * lit);
+  vec3 halfway = normalize(toCamera + uTowardLight);
+  color += vec3(0.07) * pow(max(dot(n, halfway), 0.0), 24.0) * lit;
+  // Pickable stacks: a lift of their own colour and a rim of it, bright even in shadow, without
+  // washing the colour out towards white (the colour is what the player matches).
+  float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 2.0);
+  color += uHighlight * base * (0.2 + 0.4 * rim);
+  float fog = smoothstep(uFogRange.x, uFogRange.y, length(vWorld - uCameraPosition));
+  fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
+}
+)";
+
+const char* const GlSceneShaders::kOutlineFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+const char* const GlSceneShaders::kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+}  // namespace curbside

@@ -1,0 +1,287 @@
+#include "platform/desktop/ImGuiInterfaceDrawer.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>  // ImTextCharFromUtf8
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InterfaceWalk.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace curbside {
+
+namespace {
+
+// Rasterised once each; a label picks the smallest at least as large as it needs.
+constexpr float kFontSizes[] = {18.0f, 36.0f, 72.0f};
+
+ImU32 ToImColor(glm::vec4 c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+ImVec2 ToIm(glm::vec2 v) { return ImVec2(v.x, v.y); }
+
+glm::vec4 Lighten(glm::vec4 c, float amount) { return {glm::vec3(c) + (glm::vec3(1.0f) - glm::vec3(c)) * amount, c.a}; }
+glm::vec4 Darken(glm::vec4 c, float amount) { return {glm::vec3(c) * (1.0f - amount), c.a}; }
+
+// How a button shows its state: darker while held, lighter under the mouse, faded when it
+// cannot be pressed.
+glm::vec4 ButtonTint(glm::vec4 color, bool pressable, bool hovered, bool pressed) {
+  if (!pressable) return {glm::mix(glm::vec3(color), glm::vec3(0.6f), 0.5f), color.a * 0.7f};
+  if (pressed) return Darken(color, 0.18f);
+  if (hovered) return Lighten(color, 0.15f);
+  return color;
+}
+
+// Lines of `content`: one per newline, and more where a line would be wider than `width` pixels.
+std::vector<std::string_view> BreakLines(const ImFont& font, float fontScale, std::string_view content, float width) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t newline = content.find('\n', start);
+    const std::string_view paragraph =
+        content.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
+    const char* at = paragraph.data();
+    const char* stop = at + paragraph.size();
+    do {
+      const char* wrap = font.CalcWordWrapPositionA(fontScale, at, stop, width);
+      if (wrap == at) wrap = std::min(at + 1, stop);  // a word wider than the rect still shows
+      lines.emplace_back(at, static_cast<std::size_t>(wrap - at));
+      at = wrap;
+      while (at < stop && *at == ' ') ++at;
+    } while (at < stop);
+    if (newline == std::string_view::npos) return lines;
+    start = newline + 1;
+  }
+}
+
+float Luminance(glm::vec4 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+}  // namespace
+
+ImGuiInterfaceDrawer::~ImGuiInterfaceDrawer() { Shutdown(); }
+
+bool ImGuiInterfaceDrawer::Initialise(SDL_Window* window, void* glContext, std::string& error) {
+  IMGUI_CHECKVERSION();
+  context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no imgui.ini next to wherever the game was started
+  io.LogFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the cursor follows Input::CursorVisible
+
+  if (std::filesystem::exists(kFontFile)) {
+    for (float size : kFontSizes) fonts_.emplace_back(size, io.Fonts->AddFontFromFileTTF(kFontFile, size));
+  }
+  if (fonts_.empty() || std::any_of(fonts_.begin(), fonts_.end(), [](auto& f) { return f.second == nullptr; })) {
+    Debug::LogWarning(std::string("Interface: cannot load ") + kFontFile + "; labels use ImGui's own font");
+    io.Fonts->Clear();
+    fonts_ = {{13.0f, io.Fonts->AddFontDefault()}};
+  }
+
+  platformReady_ = ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+  rendererReady_ = platformReady_ && ImGui_ImplOpenGL3_Init("#version 330 core");
+  if (!rendererReady_) {
+    error = "ImGui cannot start on this window";
+    Shutdown();
+    return false;
+  }
+  // Compiled now rather than on the first frame, so the first frame shows without a stall.
+  if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+    error = "ImGui cannot build its program or font atlas";
+    Shutdown();
+    return false;
+  }
+  return true;
+}
+
+void ImGuiInterfaceDrawer::Shutdown() {
+  if (!context_) return;
+  ImGui::SetCurrentContext(context_);
+  if (rendererReady_) ImGui_ImplOpenGL3_Shutdown();
+  if (platformReady_) ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext(context_);
+  context_ = nullptr;
+  rendererReady_ = platformReady_ = false;
+  fonts_.clear();
+}
+
+unsigned ImGuiInterfaceDrawer::AtlasTexture() const {
+  if (!context_) return 0;
+  ImGui::SetCurrentContext(context_);
+  return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(ImGui::GetIO().Fonts->TexID));
+}
+
+float ImGuiInterfaceDrawer::LinePixels() const { return fonts_.empty() ? 0.0f : fonts_.back().second->FontSize; }
+
+float ImGuiInterfaceDrawer::LayoutLine(std::string_view line, std::vector<Glyph>& out) const {
+  if (fonts_.empty()) return 0.0f;
+  const ImFont& font = *fonts_.back().second;
+  float pen = 0.0f;
+  const char* at = line.data();
+  const char* end = at + line.size();
+  while (at < end) {
+    unsigned int codepoint = 0;
+    const int length = ImTextCharFromUtf8(&codepoint, at, end);
+    at += std::max(length, 1);
+    const ImFontGlyph* glyph = font.FindGlyph(static_cast<ImWchar>(codepoint));
+    if (!glyph) continue;
+    if (glyph->Visible)
+      out.push_back({{pen + glyph->X0, glyph->Y0}, {pen + glyph->X1, glyph->Y1}, {glyph->U0, glyph->V0},
+                     {glyph->U1, glyph->V1}});
+    pen += glyph->AdvanceX;
+  }
+  return pen;
+}
+
+ImFont* ImGuiInterfaceDrawer::FontFor(float pixels) const {
+  for (const auto& [size, font] : fonts_)
+    if (size >= pixels) return font;
+  return fonts_.back().second;
+}
+
+std::pair<glm::vec2, glm::vec2> ImGuiInterfaceDrawer::Corners(const PixelRect& rect) const {
+  return {{rect.x, height_ - (rect.y + rect.height)}, {rect.x + rect.width, height_ - rect.y}};
+}
+
+void ImGuiInterfaceDrawer::Draw(Engine& engine, glm::vec2 screen, float pixelScale) {
+  if (!context_) return;
+  ImGui::SetCurrentContext(context_);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  // The interface is laid out in screen pixels; ImGui works in the same units here and scales
+  // to the framebuffer itself.
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(screen.x, screen.y);
+  io.DisplayFramebufferScale = ImVec2(pixelScale, pixelScale);
+  ImGui::NewFrame();
+  list_ = ImGui::GetBackgroundDrawList();
+  height_ = screen.y;
+
+  Pointer pointer;
+  const Input& input = engine.input();
+  pointer.mouse = input.MousePosition();
+  pointer.held = input.GetMouseButton(0) || input.TouchCount() > 0;
+  for (const Touch& touch : input.Touches()) pointer.touches.push_back(touch.position);
+  pointer.selected = engine.eventSystem().CurrentSelectedGameObject();
+  for (GameObject* element : InterfaceWalk::AllElements(engine.scenes())) DrawElement(*element, pointer);
+
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  list_ = nullptr;
+}
+
+void ImGuiInterfaceDrawer::DrawElement(GameObject& element, const Pointer& pointer) {
+  const Button* button = element.GetComponent<Button>();
+  bool hasGraphic = false;
+  for (Image* image : element.GetComponents<Image>()) {
+    hasGraphic = true;
+    if (image->IsActiveAndEnabled()) DrawImage(*image, button && button->Enabled() ? button : nullptr, pointer);
+  }
+  for (Text* text : element.GetComponents<Text>()) {
+    hasGraphic = true;
+    if (text->IsActiveAndEnabled()) DrawText(*text);
+  }
+  if (!hasGraphic && button && button->IsActiveAndEnabled()) DrawBareButton(*button, pointer);
+}
+
+void ImGuiInterfaceDrawer::DrawImage(const Image& image, const Button* button, const Pointer& pointer) {
+  RectTransform* rect = image.Rect();
+  if (!rect || image.Color.a <= 0.0f) return;
+  const PixelRect area = rect->ScreenRect();
+  const float scale = rect->ScaleFactor();
+  if (button) {
+    DrawButtonFace(area, image.Color, scale, image.Sprite == "Circle", *button, pointer);
+    return;
+  }
+  const auto [low, high] = Corners(area);
+  const float shortSide = std::min(area.width, area.height);
+  const ImU32 color = ToImColor(image.Color);
+  if (image.Sprite == "Circle") {
+    list_->AddCircleFilled(ToIm((low + high) * 0.5f), shortSide * 0.5f, color, 48);
+  } else if (image.Sprite == "Cross") {
+    const float thickness = shortSide * 0.18f;
+    const glm::vec2 inset(thickness * 0.5f);
+    list_->AddLine(ToIm(low + inset), ToIm(high - inset), color, thickness);
+    list_->AddLine(ImVec2(low.x + inset.x, high.y - inset.y), ImVec2(high.x - inset.x, low.y + inset.y), color,
+                   thickness);
+  } else {
+    // Panels get soft corners; a backdrop that covers the screen stays square.
+    const bool coversScreen = area.width >= ImGui::GetIO().DisplaySize.x && area.height >= height_;
+    const float rounding = coversScreen ? 0.0f : std::min(shortSide * 0.2f, 18.0f * scale);
+    list_->AddRectFilled(ToIm(low), ToIm(high), color, rounding);
+  }
+}
+
+void ImGuiInterfaceDrawer::DrawBareButton(const Button& button, const Pointer& pointer) {
+  auto* rect = button.gameObject().GetComponent<RectTransform>();
+  if (!rect) return;
+  DrawButtonFace(rect->ScreenRect(), glm::vec4(0.2f, 0.62f, 0.95f, 1.0f), rect->ScaleFactor(), false, button,
+                 pointer);
+}
+
+void ImGuiInterfaceDrawer::DrawButtonFace(PixelRect area, glm::vec4 color, float scale, bool round,
+                                          const Button& button, const Pointer& pointer) {
+  auto inside = [&](glm::vec2 p) { return area.Contains(p); };
+  const bool over = inside(pointer.mouse) || std::any_of(pointer.touches.begin(), pointer.touches.end(), inside);
+  const bool pressed = pointer.held && over && pointer.selected == &button.gameObject();
+  const glm::vec4 face = ButtonTint(color, button.IsPressable(), inside(pointer.mouse), pressed);
+
+  // A darker lip under the face makes it read as something to press; pressing sinks the face.
+  const float lip = std::max(3.0f, 8.0f * scale);
+  auto [low, high] = Corners(area);
+  // ImGui caps the rounding at half the short side, which makes a round button of a square.
+  const float rounding = std::min(area.width, area.height) * (round ? 0.5f : 0.35f);
+  list_->AddRectFilled(ToIm(low + glm::vec2(0, lip)), ToIm(high + glm::vec2(0, lip)),
+                       ToImColor(Darken(face, 0.35f)), rounding);
+  const glm::vec2 sink(0.0f, pressed ? lip * 0.6f : 0.0f);
+  list_->AddRectFilled(ToIm(low + sink), ToIm(high + sink), ToImColor(face), rounding);
+  // A faint sheen on the upper half.
+  const glm::vec2 sheenHigh(high.x, low.y + (high.y - low.y) * 0.45f);
+  list_->AddRectFilled(ToIm(low + sink + glm::vec2(rounding * 0.3f, lip * 0.4f)),
+                       ToIm(sheenHigh + sink - glm::vec2(rounding * 0.3f, 0.0f)),
+                       ToImColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.12f * face.a)), rounding * 0.8f);
+}
+
+void ImGuiInterfaceDrawer::DrawText(Text& text) {
+  RectTransform* rect = text.Rect();
+  if (!rect || text.Content.empty() || text.Color.a <= 0.0f) return;
+  const float size = text.PixelFontSize();
+  if (size < 1.0f) return;
+  const PixelRect area = rect->ScreenRect();
+  const auto [low, high] = Corners(area);
+  ImFont* font = FontFor(size);
+  const float fontScale = size / font->FontSize;
+
+  const std::vector<std::string_view> lines = BreakLines(*font, fontScale, text.Content, std::max(area.width, 1.0f));
+  const int column = static_cast<int>(text.Alignment) % 3;  // left, centre, right
+  const int band = static_cast<int>(text.Alignment) / 3;    // upper, middle, lower
+  const float lineHeight = size;
+  const float blockHeight = lineHeight * static_cast<float>(lines.size());
+  float y = band == 0 ? low.y : band == 1 ? (low.y + high.y - blockHeight) * 0.5f : high.y - blockHeight;
+  // Light labels get a soft drop shadow so they read over any background.
+  const bool shadowed = Luminance(text.Color) > 0.6f;
+  const float drop = std::max(1.0f, size * 0.06f);
+  for (std::string_view line : lines) {
+    const float width = font->CalcTextSizeA(size, 1e9f, 0.0f, line.data(), line.data() + line.size()).x;
+    const float x = column == 0 ? low.x : column == 1 ? (low.x + high.x - width) * 0.5f : high.x - width;
+    if (shadowed)
+      list_->AddText(font, size, ImVec2(x, y + drop), ToImColor(glm::vec4(0.0f, 0.0f, 0.0f, 0.3f * text.Color.a)),
+                     line.data(), line.data() + line.size());
+    list_->AddText(font, size, ImVec2(x, y), ToImColor(text.Color), line.data(), line.data() + line.size());
+    y += lineHeight;
+  }
+}
+
+}  // namespace curbside

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace curbside {
+
+// One corner of a triangle. blendDelta is where blend shape 0 moves the corner at full weight
+// (world units in the mesh's own space); most meshes leave it zero.
+struct MeshVertex {
+  glm::vec3 position{0.0f};
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};  // unit length
+  glm::vec3 blendDelta{0.0f};
+};
+
+// A run of triangles drawn with one material slot. Parts that players never recolour (wheels,
+// faces, lane marks) carry their own colour, used when the renderer gives no material for them.
+struct SubMesh {
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+  std::optional<glm::vec4> defaultColor;
+};
+
+// A procedural mesh as the CPU builds it: triangles wound counter-clockwise around their outward
+// normal (right-hand rule), one sub-mesh per material slot.
+struct MeshData {
+  std::string name;
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<SubMesh> subMeshes;
+
+  // The corner's position with blend shape 0 applied at `weight` [Units: 0..1, 1 = fully applied].
+  glm::vec3 PositionAt(std::size_t vertex, float weight) const;
+  // Axis-aligned bounds of every corner at that weight; both zero for an empty mesh.
+  glm::vec3 MinAt(float weight) const;
+  glm::vec3 MaxAt(float weight) const;
+  std::size_t TriangleCount() const { return indices.size() / 3; }
+};
+
+}  // namespace curbside

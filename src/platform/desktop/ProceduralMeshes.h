@@ -1,0 +1,45 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/desktop/MeshData.h"
+
+namespace curbside {
+
+// The game's meshes, built in code by the names renderers give (MeshRenderer::Mesh,
+// SkinnedMeshRenderer::Mesh). Mesh space: +y up, +z forward, world units; sub-meshes are the
+// material slots, and a slot without a material falls back to the part's own colour.
+//   Cube      1 x 1 x 1, centred.
+//   Plane, Ground   10 x 10 facing +y at y = 0, centred.
+//   Road      40 along x, 3 across z, top at y = 0.02: 0 asphalt, 1 lane marks, 2 kerbs.
+//   Cylinder  diameter 1, height 2 along y, centred.
+//   Sphere    diameter 1, centred.
+//   Passenger a little figure 0.92 tall, feet at the origin, facing +z: 0 body, 1 head, 2 legs.
+//   Bus       3 long (x), 1.2 wide (z), 1.34 tall, wheels on y = 0, nose towards +x (the way
+//             buses drive along the road): 0 windows, 1 body and roof, 2 bumpers and trim,
+//             3 wheels, 4 lamps. Blend shape 0 bulges the sides: at full weight the widest part
+//             is kBusBulge wider (along z).
+//   Seat      0.42 wide, 0.7 tall, facing +z, on y = 0: 0 cushion and back, 1 legs.
+class ProceduralMeshes {
+ public:
+  static constexpr float kBusBulge = 0.4f;  // fraction of the width added at weight 100
+
+  // Every name Build knows, in a fixed order.
+  static const std::vector<std::string>& Names();
+  // The mesh of that name; nullopt for a name it does not know.
+  static std::optional<MeshData> Build(std::string_view name);
+
+ private:
+  static MeshData Cube();
+  static MeshData Plane(std::string name);
+  static MeshData Road();
+  static MeshData Cylinder();
+  static MeshData Sphere();
+  static MeshData Passenger();
+  static MeshData Bus();
+  static MeshData Seat();
+};
+
+}  // namespace curbside

@@ -1,0 +1,123 @@
+#include "platform/desktop/SceneDrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/animation/Animator.h"
+#include "platform/desktop/FigureMotion.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OutlineEffect.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/WorldText.h"
+
+namespace curbside {
+
+namespace {
+
+glm::mat4 WorldMatrix(const Transform& t) {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+  return glm::scale(m, t.LossyScale());
+}
+
+bool AnyHighlighted(const std::vector<Material>& slots) {
+  return std::any_of(slots.begin(), slots.end(), [](const Material& m) { return m.Highlighted; });
+}
+
+bool IsOutlined(const GameObject& object) {
+  for (const GameObject* o = &object; o; o = o->Parent())
+    for (OutlineEffect* outline : o->GetComponents<OutlineEffect>())
+      if (outline->IsActiveAndEnabled()) return true;
+  return false;
+}
+
+// Spreads the figures' steps by their slot in the object table, which stays put for a life.
+float PhaseOf(const GameObject& object) {
+  const float golden = 0.618034f * static_cast<float>(object.SlotIndex());
+  return 6.2831853f * (golden - std::floor(golden));
+}
+
+}  // namespace
+
+glm::vec4 SceneDrawList::SlotColor(const std::vector<Material>& slots, std::size_t index,
+                                   const std::optional<glm::vec4>& partColor) {
+  if (index < slots.size()) return slots[index].Color;
+  if (partColor) return *partColor;
+  return slots.empty() ? glm::vec4(1.0f) : slots.back().Color;
+}
+
+glm::mat4 SceneDrawList::Animated(const Renderer& renderer, const glm::mat4& model, float seconds) {
+  const Animator* animator = renderer.gameObject().GetComponentInParent<Animator>();
+  if (!animator || !animator->IsActiveAndEnabled()) return model;
+  FigureMotion::Flags flags{animator->GetBool("Walk"), animator->GetBool("Sit"), animator->GetBool("Down")};
+  if (!flags.walk && !flags.sit && !flags.down) return model;
+  const glm::mat4 frame = WorldMatrix(animator->transform());
+  const glm::mat4 motion = FigureMotion::Offset(flags, seconds, PhaseOf(animator->gameObject()));
+  return frame * motion * glm::inverse(frame) * model;
+}
+
+std::optional<DrawItem> SceneDrawList::ItemOf(Renderer& renderer, float seconds) {
+  DrawItem item;
+  if (auto* mesh = dynamic_cast<MeshRenderer*>(&renderer)) {
+    item.mesh = mesh->Mesh;
+    item.slots = {mesh->material};
+  } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&renderer)) {
+    item.mesh = skinned->Mesh;
+    item.slots = skinned->Materials;
+    item.blend = std::clamp(skinned->GetBlendShapeWeight(0) / 100.0f, 0.0f, 1.0f);
+  } else {
+    return std::nullopt;
+  }
+  item.model = Animated(renderer, WorldMatrix(renderer.transform()), seconds);
+  item.highlighted = AnyHighlighted(item.slots);
+  item.outlined = IsOutlined(renderer.gameObject());
+  return item;
+}
+
+std::vector<DrawItem> SceneDrawList::Collect(Engine& engine) {
+  std::vector<DrawItem> items;
+  const float seconds = engine.time().TimeSinceStart();
+  for (Renderer* renderer : engine.scenes().FindObjectsOfType<Renderer>()) {
+    if (!renderer->IsVisible()) continue;
+    if (auto item = ItemOf(*renderer, seconds)) items.push_back(std::move(*item));
+  }
+  return items;
+}
+
+}  // namespace curbside
+
+namespace curbside {
+
+std::vector<OverlayItem> SceneDrawList::CollectOverlays(Engine& engine) {
+  std::vector<OverlayItem> items;
+  for (Renderer* renderer : engine.scenes().FindObjectsOfType<Renderer>()) {
+    if (!renderer->IsVisible()) continue;
+    OverlayItem item;
+    if (auto* sprite = dynamic_cast<SpriteRenderer*>(renderer)) {
+      item.kind = OverlayItem::Kind::Sprite;
+      item.color = sprite->Color;
+      item.size = sprite->Size;
+      item.sprite = sprite->Sprite;
+      item.order = sprite->SortingOrder;
+    } else if (auto* label = dynamic_cast<WorldText*>(renderer)) {
+      if (label->Content.empty()) continue;
+      item.kind = OverlayItem::Kind::Text;
+      item.color = label->Color;
+      item.text = label->Content;
+      item.fontSize = label->FontSize;
+      item.order = label->SortingOrder;
+    } else {
+      continue;
+    }
+    item.model = WorldMatrix(renderer->transform());
+    items.push_back(std::move(item));
+  }
+  std::stable_sort(items.begin(), items.end(), [](const OverlayItem& a, const OverlayItem& b) { return a.order < b.order; });
+  return items;
+}
+
+}  // namespace curbside

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/Material.h"
+
+namespace curbside {
+
+class Engine;
+class Renderer;
+
+// What the draw pass needs of one visible renderer this frame, read from the scene in one go so
+// drawing itself never touches components.
+struct DrawItem {
+  std::string mesh;               // procedural mesh name as the renderer gives it
+  glm::mat4 model{1.0f};          // mesh space to world, animation included
+  std::vector<Material> slots;    // material per sub-mesh slot
+  float blend = 0.0f;             // blend shape 0 [Units: 0..1]
+  bool highlighted = false;       // any slot's material is Highlighted
+  bool outlined = false;          // an enabled OutlineEffect on its object or a parent
+};
+
+// A flat thing drawn over the meshes, blended: a SpriteRenderer's quad or a WorldText's label.
+// Both lie in their object's x-y plane and face along its forward axis.
+struct OverlayItem {
+  enum class Kind { Sprite, Text };
+  Kind kind = Kind::Sprite;
+  glm::mat4 model{1.0f};  // object space to world (lossy scale included)
+  glm::vec4 color{1.0f};
+  glm::vec2 size{1.0f};   // sprite: world units of the quad
+  std::string sprite;     // sprite: picture name
+  std::string text;       // text: UTF-8 content
+  float fontSize = 0.5f;  // text: glyph height, world units
+  std::int32_t order = 0;
+};
+
+// Collects the draw items of every active, enabled MeshRenderer and SkinnedMeshRenderer of the
+// loaded scenes, in scene order. The model matrix is the object's world position, rotation and
+// lossy scale, with the motion of the nearest Animator (on the object or a parent) applied in
+// that animator's space; the walk uses scaled game time.
+class SceneDrawList {
+ public:
+  static std::vector<DrawItem> Collect(Engine& engine);
+  // Every active, enabled SpriteRenderer and WorldText, in drawing order: ascending
+  // SortingOrder, equal orders in scene order.
+  static std::vector<OverlayItem> CollectOverlays(Engine& engine);
+
+  // The colour of sub-mesh `index`: its slot's material, else the part's own colour, else the
+  // last slot's material (white without any slot).
+  static glm::vec4 SlotColor(const std::vector<Material>& slots, std::size_t index,
+                             const std::optional<glm::vec4>& partColor);
+
+ private:
+  static std::optional<DrawItem> ItemOf(Renderer& renderer, float seconds);
+  static glm::mat4 Animated(const Renderer& renderer, const glm::mat4& model, float seconds);
+};
+
+}  // namespace curbside

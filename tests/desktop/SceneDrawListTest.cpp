@@ -1,0 +1,143 @@
+#include "platform/desktop/SceneDrawList.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/animation/Animator.h"
+#include "platform/desktop/FigureMotion.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OutlineEffect.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "support/EngineHarness.h"
+
+namespace curbside {
+namespace {
+
+class SceneDrawListTest : public ::testing::Test {
+ protected:
+  GameObject* Figure(const std::string& name, glm::vec3 position) {
+    GameObject* o = scene.CreateGameObject(name);
+    o->transform().SetPosition(position);
+    o->AddComponent<SkinnedMeshRenderer>()->Materials = {Material{"Pink", {1, 0.4f, 0.7f, 1}, false}};
+    return o;
+  }
+  std::vector<DrawItem> Items() { return SceneDrawList::Collect(h.E()); }
+  static float Height(const DrawItem& item) { return item.model[3].y; }
+
+  testing::EngineHarness h;
+  Scene& scene = h.NewScene();
+};
+
+TEST_F(SceneDrawListTest, LeavesOutDisabledRenderersAndInactiveObjects) {
+  Figure("Shown", {0, 0, 0});
+  Figure("Disabled", {1, 0, 0})->GetComponent<SkinnedMeshRenderer>()->SetEnabled(false);
+  GameObject* parent = scene.CreateGameObject("Parent");
+  Figure("Child", {2, 0, 0})->SetParent(parent);
+  parent->SetActive(false);
+
+  const auto items = Items();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].mesh, "Passenger");
+  EXPECT_EQ(items[0].model[3].x, 0.0f);
+}
+
+TEST_F(SceneDrawListTest, ModelMatrixUsesWorldPoseAndLossyScale) {
+  GameObject* parent = scene.CreateGameObject("Parent");
+  parent->transform().SetLocalScale({2, 2, 2});
+  parent->transform().SetPosition({1, 0, 0});
+  GameObject* cube = scene.CreateGameObject("Cube", parent);
+  cube->transform().SetLocalPosition({0, 1, 0});
+  cube->AddComponent<MeshRenderer>();
+
+  const auto items = Items();
+  ASSERT_EQ(items.size(), 1u);
+  const glm::vec3 corner = glm::vec3(items[0].model * glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+  EXPECT_EQ(corner, glm::vec3(2.0f, 3.0f, 1.0f));
+}
+
+TEST_F(SceneDrawListTest, WalkingFiguresBobAboveTheGroundAndSeatedOnesSitLower) {
+  GameObject* walker = Figure("Walker", {0, 0, 0});
+  Animator* walk = walker->AddComponent<Animator>();
+  walk->SetBool("Walk", true);
+  GameObject* sitter = Figure("Sitter", {1, 0, 0});
+  sitter->AddComponent<Animator>()->SetBool("Sit", true);
+  Figure("Idle", {2, 0, 0})->AddComponent<Animator>();
+
+  float lowest = 1.0f, highest = -1.0f;
+  for (int frame = 0; frame < 30; ++frame) {
+    h.Frames(1);
+    const auto items = Items();
+    ASSERT_EQ(items.size(), 3u);
+    lowest = std::min(lowest, Height(items[0]));
+    highest = std::max(highest, Height(items[0]));
+    EXPECT_FLOAT_EQ(Height(items[1]), -FigureMotion::kSitDrop);
+    EXPECT_EQ(items[2].model, glm::translate(glm::mat4(1.0f), glm::vec3(2, 0, 0))) << "no flag, no motion";
+  }
+  EXPECT_GE(lowest, 0.0f) << "a step never sinks into the ground";
+  EXPECT_GT(highest - lowest, FigureMotion::kStepBob * 0.5f) << "the walk bobs";
+
+  // A disabled animator stops the motion.
+  walk->SetEnabled(false);
+  walk->SetBool("Walk", true);
+  EXPECT_EQ(Height(Items()[0]), 0.0f);
+}
+
+TEST_F(SceneDrawListTest, MotionFollowsTheAnimatorOnAParent) {
+  GameObject* root = scene.CreateGameObject("Passenger");
+  root->transform().SetPosition({3, 0, 0});
+  root->AddComponent<Animator>()->SetBool("Sit", true);
+  GameObject* body = scene.CreateGameObject("Body", root);
+  body->AddComponent<MeshRenderer>()->Mesh = "Passenger";
+
+  const auto items = Items();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_FLOAT_EQ(items[0].model[3].y, -FigureMotion::kSitDrop);
+  EXPECT_FLOAT_EQ(items[0].model[3].x, 3.0f);
+}
+
+TEST_F(SceneDrawListTest, FlagsComeFromMaterialsOutlinesAndBlendWeights) {
+  GameObject* stack = scene.CreateGameObject("Stack");
+  auto* outline = stack->AddComponent<OutlineEffect>();
+  GameObject* figure = Figure("Figure", {0, 0, 0});
+  figure->SetParent(stack);
+  auto* skinned = figure->GetComponent<SkinnedMeshRenderer>();
+  skinned->Materials.push_back(Material{"Active", {1, 1, 1, 1}, true});
+  skinned->SetBlendShapeWeight(0, 40.0f);
+
+  auto items = Items();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_TRUE(items[0].highlighted);
+  EXPECT_TRUE(items[0].outlined);
+  EXPECT_FLOAT_EQ(items[0].blend, 0.4f);
+
+  outline->SetEnabled(false);
+  skinned->Materials[1].Highlighted = false;
+  skinned->SetBlendShapeWeight(0, 250.0f);
+  items = Items();
+  EXPECT_FALSE(items[0].highlighted);
+  EXPECT_FALSE(items[0].outlined);
+  EXPECT_FLOAT_EQ(items[0].blend, 1.0f) << "weights past 100 stay at the full shape";
+}
+
+TEST(SceneDrawListSlotColor, FallsBackToThePartColourThenTheLastSlot) {
+  const Material red{"Red", {1, 0, 0, 1}, false}, blue{"Blue", {0, 0, 1, 1}, false};
+  const glm::vec4 skin{0.9f, 0.8f, 0.7f, 1.0f};
+  struct Case {
+    std::vector<Material> slots;
+    std::size_t index;
+    std::optional<glm::vec4> part;
+    glm::vec4 expected;
+  };
+  const Case cases[] = {
+      {{red, blue}, 1, skin, blue.Color},        // a slot beats the part's colour
+      {{red}, 1, skin, skin},                    // no slot: the part's own colour
+      {{red, blue}, 3, std::nullopt, blue.Color},  // neither: the last slot
+      {{}, 0, std::nullopt, glm::vec4(1.0f)},    // nothing at all: white
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SceneDrawList::SlotColor(c.slots, c.index, c.part), c.expected) << "index " << c.index;
+}
+
+}  // namespace
+}  // namespace curbside
