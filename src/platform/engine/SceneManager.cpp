@@ -1,5 +1,7 @@
 #include "platform/engine/SceneManager.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/data/TemplateInstantiator.h"
 #include "platform/data/TemplateLibrary.h"
@@ -88,6 +90,18 @@ void SceneManager::LateTick() {
 
 void SceneManager::FlushDestroys() {
   for (Scene* s : LoadedScenes()) s->FlushDestroys();
+}
+
+void SceneManager::ComponentAdded(Component& component) { liveByType_[&typeid(component)].push_back(&component); }
+
+void SceneManager::ComponentRemoved(Component& component) {
+  auto it = liveByType_.find(&typeid(component));
+  if (it == liveByType_.end()) return;
+  auto& list = it->second;
+  auto found = std::find(list.begin(), list.end(), &component);
+  if (found == list.end()) return;
+  *found = list.back();
+  list.pop_back();
 }
 
 GameObject* SceneManager::FindWithTag(const std::string& tag) const {

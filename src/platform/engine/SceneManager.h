@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <typeindex>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ class SceneManager {
   // Results are cached per type until the scene structure next changes (see StructureChanged).
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    if (!AnyLiveComponentIs<T>()) return {};
     CachedSearch& cache = searches_[{std::type_index(typeid(T)), includeInactive}];
     if (cache.version != structureVersion_) {
       std::vector<T*> found;
@@ -72,6 +74,9 @@ class SceneManager {
   // destroyed, activated or deactivated, enabled or disabled, started, re-parented or moved
   // between scenes.
   void StructureChanged() { ++structureVersion_; }
+  // Engine only: every component attached to or destroyed in a loaded scene.
+  void ComponentAdded(Component& component);
+  void ComponentRemoved(Component& component);
   std::uint64_t StructureVersion() const { return structureVersion_; }
 
  private:
@@ -86,6 +91,16 @@ class SceneManager {
   std::vector<std::unique_ptr<Scene>> additive_;
   std::unique_ptr<Scene> persistent_;
   std::vector<PendingLoad> pending_;
+
+  // Whether any live component is a T: lets a search for a type nobody has skip the walk.
+  template <class T>
+  bool AnyLiveComponentIs() const {
+    for (const auto& [type, components] : liveByType_)
+      if (!components.empty() && ComponentCast<T>(components.front())) return true;
+    return false;
+  }
+
+  std::unordered_map<const std::type_info*, std::vector<Component*>> liveByType_;
 
   struct CachedSearch {
     std::uint64_t version = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/Component.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace curbside {
@@ -82,6 +83,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, boo
   Component* raw = component.get();
   raw->owner_ = this;
   components_.push_back(std::move(component));
+  scene_->engine().scenes().ComponentAdded(*raw);
   if (runHooks && ActiveInHierarchy()) {
     raw->RunCreated();
     raw->UpdateLiveState();

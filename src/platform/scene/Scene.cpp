@@ -152,6 +152,7 @@ void Scene::DestroyComponentNow(Component* component) {
   NoteStructureChange();
   component->MarkDestroyRequested();
   component->RunDestroyed();
+  engine_.scenes().ComponentRemoved(*component);
   GameObject& owner = component->gameObject();
   auto& list = owner.components_;
   list.erase(std::remove_if(list.begin(), list.end(), [&](auto& c) { return c.get() == component; }), list.end());
@@ -164,6 +165,7 @@ void Scene::DestroyNow(GameObject* object) {
   for (auto& c : object->components_) {
     c->MarkDestroyRequested();
     c->RunDestroyed();
+    engine_.scenes().ComponentRemoved(*c);
   }
   Scene& owner = *object->scene_;
   if (object->parent_) {
@@ -233,6 +235,7 @@ void Scene::DestroyAll() {
     for (auto& c : object->components_) {
       c->MarkDestroyRequested();
       c->RunDestroyed();
+      engine_.scenes().ComponentRemoved(*c);
     }
   }
   roots_.clear();
