@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/ComponentCatalog.h"
+#include "flow/ItemComponent.h"
 #include "board/LevelFileLoader.h"
 #include "platform/screen/DeviceProfileTable.h"
 
@@ -41,8 +42,10 @@ std::filesystem::path GameSession::DefaultSaveDir() {
 }
 
 bool GameSession::Boot(DataErrors& errors, const BeforeSceneLoad& beforeSceneLoad) {
-  console_ = std::make_shared<ConsoleLogSink>();
-  Debug::AddSink(console_);
+  if (options_.consoleLog) {
+    console_ = std::make_shared<ConsoleLogSink>();
+    Debug::AddSink(console_);
+  }
   if (!options_.logFile.empty()) {
     file_ = std::make_shared<FileLogSink>(options_.logFile);
     if (!file_->IsOpen()) {
@@ -70,6 +73,7 @@ bool GameSession::Boot(DataErrors& errors, const BeforeSceneLoad& beforeSceneLoa
   if (!SetUpDevice(errors)) return false;
   if (beforeSceneLoad && !beforeSceneLoad(*this, errors)) return false;
   if (!engine_->scenes().LoadNow(kMainScene)) return false;
+  ItemComponent::ResetStatics();  // passenger names count from Item_0 once per run
   return !options_.handCursor || AddHandCursor(errors);
 }
 

@@ -16,6 +16,7 @@ struct LaunchOptions {
   double dt = 1.0 / 60.0;  // headless fixed step, seconds
   std::string dumpStateFile;
   std::string logFile;
+  bool consoleLog = true;  // print the log to stdout/stderr; not a command-line option (tests turn it off)
   std::string device;       // a DeviceProfileTable name; empty: the window's own screen
   bool slow = false;        // simulate a slow device (long frames for the quality watch)
   bool handCursor = false;  // the recording hand cursor instead of the system cursor

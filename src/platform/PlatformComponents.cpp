@@ -1,7 +1,13 @@
 #include "platform/PlatformComponents.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshObstacle.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OutlineEffect.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -22,6 +28,12 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<WorldText>("WorldText");
   registry.Register<OutlineEffect>("OutlineEffect");
   registry.Register<Animator>("Animator");
+  registry.Register<BoxCollider>("BoxCollider");
+  registry.Register<Camera>("Camera");
+  registry.Register<NavMeshAgent>("NavMeshAgent");
+  registry.Register<NavMeshObstacle>("NavMeshObstacle");
+  registry.Register<NavMeshSurface>("NavMeshSurface");
+  registry.Register<AudioSource>("AudioSource");
   registry.Register<Canvas>("Canvas");
   registry.Register<RectTransform>("RectTransform");
   registry.Register<Image>("Image");
