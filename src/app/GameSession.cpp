@@ -72,8 +72,10 @@ bool GameSession::Boot(DataErrors& errors, const BeforeSceneLoad& beforeSceneLoa
   if (!LoadData(errors)) return false;
   if (!SetUpDevice(errors)) return false;
   if (beforeSceneLoad && !beforeSceneLoad(*this, errors)) return false;
+  // Passenger names count from Item_0 once per run; a level placed in the scene by --level-file
+  // creates its passengers during the load, so reset before it.
+  ItemComponent::ResetStatics();
   if (!engine_->scenes().LoadNow(kMainScene)) return false;
-  ItemComponent::ResetStatics();  // passenger names count from Item_0 once per run
   return !options_.handCursor || AddHandCursor(errors);
 }
 
