@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/screen/PixelRect.h"
+#include "support/RectNear.h"
 #include "support/GameHarness.h"
 
 namespace curbside::test {
@@ -49,16 +50,5 @@ class DeviceTest : public ::testing::Test {
 
   testing::GameHarness h_;
 };
-
-inline ::testing::AssertionResult RectNear(const PixelRect& actual, const PixelRect& expected, float tolerance = 1e-3f) {
-  const float got[] = {actual.x, actual.y, actual.width, actual.height};
-  const float want[] = {expected.x, expected.y, expected.width, expected.height};
-  for (int i = 0; i < 4; ++i)
-    if (!(std::abs(got[i] - want[i]) <= tolerance))
-      return ::testing::AssertionFailure() << "got (" << got[0] << ", " << got[1] << ", " << got[2] << ", " << got[3]
-                                           << "), expected (" << want[0] << ", " << want[1] << ", " << want[2]
-                                           << ", " << want[3] << ")";
-  return ::testing::AssertionSuccess();
-}
 
 }  // namespace curbside::test

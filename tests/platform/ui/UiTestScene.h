@@ -6,6 +6,7 @@
 
 #include "platform/scene/Scene.h"
 #include "platform/screen/PixelRect.h"
+#include "support/RectNear.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -26,17 +27,6 @@ struct RectLayout {
 
 // A fixed-size rect centred on a canvas-unit offset from the parent's centre.
 inline RectLayout Centred(glm::vec2 offset, glm::vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size}; }
-
-inline ::testing::AssertionResult RectNear(const PixelRect& actual, const PixelRect& expected, float tolerance = 1e-3f) {
-  const float got[] = {actual.x, actual.y, actual.width, actual.height};
-  const float want[] = {expected.x, expected.y, expected.width, expected.height};
-  for (int i = 0; i < 4; ++i)
-    if (!(std::abs(got[i] - want[i]) <= tolerance))
-      return ::testing::AssertionFailure() << "got (" << got[0] << ", " << got[1] << ", " << got[2] << ", " << got[3]
-                                           << "), expected (" << want[0] << ", " << want[1] << ", " << want[2]
-                                           << ", " << want[3] << ")";
-  return ::testing::AssertionSuccess();
-}
 
 // An engine with an empty scene and helpers that build interface objects in code. The screen
 // starts at the reference resolution, so one canvas unit is one pixel unless a test changes it.
