@@ -34,7 +34,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--slow", o.slow, "Simulate a slow device: the frame-rate watch sees 14 frames per second");
   app.add_flag("--hand-cursor", o.handCursor, "Show a hand under the mouse instead of the cursor (for recordings)");
   app.add_option("--screenshot", o.screenshotFile,
-                 "Windowed: write the frame shown once the run is 1 s old as PNG (at exit if it ends sooner)");
+                 "Windowed: write the last frame shown as PNG when the game ends");
   try {
     app.parse(argc, argv);
     if (o.bot && app.count("--seconds") == 0) o.seconds = 900.0;

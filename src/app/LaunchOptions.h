@@ -20,7 +20,7 @@ struct LaunchOptions {
   std::string device;       // a DeviceProfileTable name; empty: the window's own screen
   bool slow = false;        // simulate a slow device (long frames for the quality watch)
   bool handCursor = false;  // the recording hand cursor instead of the system cursor
-  std::string screenshotFile;  // windowed: PNG of the frame shown once the run is 1 s old
+  std::string screenshotFile;  // windowed: PNG of the last frame shown, written at exit
 };
 
 // Parses argv. On --help, or on a bad command line, `exitCode` is set: the caller prints

@@ -21,8 +21,6 @@ namespace curbside {
 
 namespace {
 
-constexpr double kScreenshotAfterSeconds = 1.0;
-
 void PrintErrors(const DataErrors& errors) {
   for (const auto& m : errors.Messages()) std::fprintf(stderr, "error: %s\n", m.c_str());
 }
@@ -44,28 +42,14 @@ void InstallDesktopBackEnds(GameSession& session) {
       std::make_unique<FileAnalyticsSdk>(session.SaveDir() / std::string(FileAnalyticsSdk::DefaultFileName)));
 }
 
-// The --screenshot option: one picture, once the run has had a second to settle.
-class ScreenshotOption {
- public:
-  explicit ScreenshotOption(std::string file) : file_(std::move(file)) {}
-
-  void AfterFrame(double runSeconds, const WindowPresenter& presenter) {
-    if (!file_.empty() && !written_ && runSeconds >= kScreenshotAfterSeconds && presenter.HasFrame()) Write(presenter);
-  }
-  void AtExit(const WindowPresenter& presenter) {
-    if (!file_.empty() && !written_) Write(presenter);
-  }
-
- private:
-  void Write(const WindowPresenter& presenter) {
-    written_ = true;
-    std::string error;
-    if (!presenter.SaveScreenshot(file_, error)) std::fprintf(stderr, "error: --screenshot: %s\n", error.c_str());
-  }
-
-  std::string file_;
-  bool written_ = false;
-};
+// The --screenshot option: the last frame shown, however the run ends (script, escape, window).
+bool WriteExitScreenshot(const std::string& file, const WindowPresenter& presenter) {
+  if (file.empty()) return true;
+  std::string error;
+  if (presenter.SaveScreenshot(file, error)) return true;
+  std::fprintf(stderr, "error: --screenshot: %s\n", error.c_str());
+  return false;
+}
 
 }  // namespace
 
@@ -114,18 +98,15 @@ std::optional<int> RunWindowed(const LaunchOptions& options) {
   WindowedScriptTargets targets(engine, presenter);
   ScriptRunner runner(std::move(actions), options.seconds);
   const bool scripted = !options.scriptFile.empty();
-  ScreenshotOption screenshot(options.screenshotFile);
   FramePacer pacer;
   while (!engine.QuitRequested()) {
     pacer.SetTargetFrameRate(engine.quality().TargetFrameRate());
     const double seconds = pacer.WaitForNextFrame();
     if (scripted && !runner.BeforeFrame(engine, targets)) break;
     session.Frame(seconds);
-    screenshot.AfterFrame(engine.time().PreciseUnscaledTime(), presenter);
   }
-  screenshot.AtExit(presenter);
 
-  int status = 0;
+  int status = WriteExitScreenshot(options.screenshotFile, presenter) ? 0 : 1;
   if (!options.dumpStateFile.empty() && !WriteStateFile(engine, options.dumpStateFile, error)) {
     std::fprintf(stderr, "error: %s\n", error.c_str());
     status = 1;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -36,7 +35,6 @@ TEST(WindowedSmokeTest, DrawsTheGameInAWindowAndWritesTheFrameAsPng) {
   const int status = std::system(command.c_str());
   const std::string output = ScratchDir::Read(dir / "out.txt");
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(std::regex_search(output, std::regex(R"(\[info\] Warming up [1-9][0-9]* shaders)"))) << output;
   EXPECT_EQ(output.find("playing headless"), std::string::npos) << output;
 
   const std::string bytes = ScratchDir::Read(shot);

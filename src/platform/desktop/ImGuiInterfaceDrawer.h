@@ -37,7 +37,6 @@ class Text;
 class ImGuiInterfaceDrawer final : public GlyphSource {
  public:
   static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  static constexpr int kProgramCount = 1;
   static constexpr const char* kProgramName = "interface";  // in shader warm-up lists
 
   ImGuiInterfaceDrawer() = default;

@@ -12,8 +12,6 @@
 namespace curbside {
 
 bool WindowPresenter::Initialise(std::string& error) {
-  const auto programs = static_cast<int>(GlRenderer::ProgramNames().size()) + ImGuiInterfaceDrawer::kProgramCount;
-  Debug::Log("Warming up " + std::to_string(programs) + " shaders");
   if (!renderer_.Initialise(error)) return false;
   if (!drawer_.Initialise(window_.Handle(), window_.GlContext(), error)) return false;
   renderer_.SetGlyphSource(&drawer_);

@@ -28,8 +28,9 @@ class WindowPresenter {
  public:
   explicit WindowPresenter(SdlWindow& window) : window_(window) {}
 
-  // Logs "Warming up N shaders", then compiles every program and uploads every mesh. Needs the
-  // window's context current. False with a reason.
+  // Compiles and links every program and uploads every mesh, before the scene starts (the
+  // scene's startup handler logs the warm-up). Needs the window's context current. False with a
+  // reason.
   bool Initialise(std::string& error);
   void Shutdown() { drawer_.Shutdown(); }
 
