@@ -17,7 +17,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--level-file", o.levelFile, "Play this one level file")->check(CLI::ExistingFile);
   auto* script = app.add_option("--script", o.scriptFile, "Run the actions of this script file")
                      ->check(CLI::ExistingFile);
-  app.add_flag("--bot", o.bot, "Let the built-in bot tap")->excludes(script);
+  app.add_flag("--bot", o.bot,
+               "Let the built-in bot play. Headless, or with --seconds, it plays one level and ends; in a window "
+               "without --seconds it plays level after level until the window closes")
+      ->excludes(script);
   app.add_option("--seconds", o.seconds, "Seconds to run after the script ends (default 5); with --bot, the longest run (default 900)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--dt", o.dt, "Headless frame step in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
@@ -37,7 +40,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "Windowed: write the last frame shown as PNG when the game ends");
   try {
     app.parse(argc, argv);
-    if (o.bot && app.count("--seconds") == 0) o.seconds = 900.0;
+    o.secondsGiven = app.count("--seconds") > 0;
+    if (o.bot && !o.secondsGiven) o.seconds = 900.0;
   } catch (const CLI::CallForHelp&) {
     parsed.exitCode = 0;
     parsed.message = app.help();

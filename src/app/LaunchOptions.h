@@ -13,6 +13,7 @@ struct LaunchOptions {
   std::string scriptFile;  // script of actions
   bool bot = false;
   double seconds = 5.0;    // run time after the script ends
+  bool secondsGiven = false;  // --seconds was on the command line
   double dt = 1.0 / 60.0;  // headless fixed step, seconds
   std::string dumpStateFile;
   std::string logFile;

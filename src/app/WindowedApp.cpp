@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/BotRun.h"
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
@@ -49,6 +50,17 @@ bool WriteExitScreenshot(const std::string& file, const WindowPresenter& present
   if (presenter.SaveScreenshot(file, error)) return true;
   std::fprintf(stderr, "error: --screenshot: %s\n", error.c_str());
   return false;
+}
+
+// The bot's summary line, as the headless run prints it; a demo counts its levels.
+void PrintBotSummary(const BotRun& run, bool demo, Engine& engine) {
+  if (demo) {
+    std::printf("Bot: %d levels played, %.1f seconds\n", run.LevelsEnded(), engine.time().PreciseUnscaledTime());
+    return;
+  }
+  const Bot& bot = run.Current();
+  std::printf("Bot: %s after %d taps, %.1f game seconds\n", bot.Outcome().value_or("unfinished").c_str(), bot.Taps(),
+              engine.time().PreciseUnscaledTime());
 }
 
 }  // namespace
@@ -98,13 +110,21 @@ std::optional<int> RunWindowed(const LaunchOptions& options) {
   WindowedScriptTargets targets(engine, presenter);
   ScriptRunner runner(std::move(actions), options.seconds);
   const bool scripted = !options.scriptFile.empty();
+  // Without --seconds the bot is a demo that plays on; with it, one level as in the headless run.
+  const bool demo = options.bot && !options.secondsGiven;
+  BotRun bot(engine, demo);
   FramePacer pacer;
   while (!engine.QuitRequested()) {
     pacer.SetTargetFrameRate(engine.quality().TargetFrameRate());
     const double seconds = pacer.WaitForNextFrame();
-    if (scripted && !runner.BeforeFrame(engine, targets)) break;
+    if (options.bot) {
+      if (!bot.BeforeFrame() || (!demo && engine.time().PreciseUnscaledTime() >= options.seconds)) break;
+    } else if (scripted && !runner.BeforeFrame(engine, targets)) {
+      break;
+    }
     session.Frame(seconds);
   }
+  if (options.bot) PrintBotSummary(bot, demo, engine);
 
   int status = WriteExitScreenshot(options.screenshotFile, presenter) ? 0 : 1;
   if (!options.dumpStateFile.empty() && !WriteStateFile(engine, options.dumpStateFile, error)) {

@@ -15,7 +15,9 @@ bool WindowedAvailable(std::string& why);
 // window's drawable, or with --device that device's screen letterboxed into the window; R turns
 // the device a quarter. Without a script it runs until the window closes or the game quits;
 // with --script it ends as the headless run does (at `quit`, or the script's end plus
-// --seconds). --screenshot writes the last frame shown, at exit. Returns the exit status, or nullopt (with the reason
+// --seconds). With --bot and --seconds the bot plays one level and the run ends as the headless
+// one does; with --bot alone the bot plays level after level until the window closes.
+// --screenshot writes the last frame shown, at exit. Returns the exit status, or nullopt (with the reason
 // on stderr) when no window with an OpenGL 3.3 context could be opened, so the caller can play
 // headless instead.
 std::optional<int> RunWindowed(const LaunchOptions& options);

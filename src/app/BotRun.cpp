@@ -1,0 +1,43 @@
+#include "app/BotRun.h"
+
+#include "board/LevelHandler.h"
+#include "platform/engine/Engine.h"
+
+namespace curbside {
+
+BotRun::BotRun(Engine& engine, bool keepPlaying) : engine_(engine), keepPlaying_(keepPlaying) {
+  bot_.emplace(engine_);
+}
+
+bool BotRun::BeforeFrame() {
+  if (endedLevel_.IsSet()) {
+    // Waiting for the reload: the old level lives until the scene is replaced.
+    if (endedLevel_) {
+      if (!pressed_) MoveOn();
+      return true;
+    }
+    endedLevel_ = nullptr;
+    pressed_ = false;
+    bot_.emplace(engine_);
+  }
+  if (bot_->BeforeFrame()) return true;
+  ++levelsEnded_;
+  if (!keepPlaying_) return false;
+  endedLevel_ = engine_.scenes().FindObjectOfType<LevelHandler>();
+  if (!endedLevel_) {
+    // No level to end: start over with a bot that waits for one.
+    bot_.emplace(engine_);
+    return true;
+  }
+  MoveOn();
+  return true;
+}
+
+void BotRun::MoveOn() {
+  // The button may not be shown yet (the screens still run their sequence); try every frame.
+  // One press only: a second one would reload the next level again.
+  const bool won = bot_->Outcome() == std::optional<std::string>("Completed");
+  pressed_ = engine_.eventSystem().PressOperation(won ? "continue" : "restart");
+}
+
+}  // namespace curbside
