@@ -20,8 +20,9 @@ struct Touch {
 // frames; BeginFrame turns them into this frame's state (frame stage 1).
 class Input {
  public:
-  // Queries for game code.
-  bool GetKey(Key key) const { return held_.count(key) > 0; }
+  // Queries for game code. A key pressed and released between two frames reads held for the
+  // frame that sees it go down, so a quick tap is never lost.
+  bool GetKey(Key key) const { return held_.count(key) > 0 || downThisFrame_.count(key) > 0; }
   bool GetKeyDown(Key key) const { return downThisFrame_.count(key) > 0; }
   bool GetMouseButton(int button) const { return mouseHeld_.count(button) > 0; }
   bool GetMouseButtonDown(int button) const { return mouseDownThisFrame_.count(button) > 0; }

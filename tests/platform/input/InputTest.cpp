@@ -32,15 +32,18 @@ TEST(FrameInput, KeyIsDownOnlyInTheFrameItWasPressed) {
   EXPECT_FALSE(input.GetKey(Key::Space));
 }
 
-TEST(FrameInput, KeyPressedAndReleasedBetweenTwoFramesStillCountsAsDown) {
+// A key tapped faster than a frame (or typed by a test tool) must still reach code that asks
+// whether it is held, as the quit check does.
+TEST(FrameInput, KeyPressedAndReleasedBetweenTwoFramesCountsAsDownAndHeldForOneFrame) {
   Input input;
   input.QueueKey(Key::Escape, true);
   input.QueueKey(Key::Escape, false);
   input.BeginFrame();
   EXPECT_TRUE(input.GetKeyDown(Key::Escape));
-  EXPECT_FALSE(input.GetKey(Key::Escape));
+  EXPECT_TRUE(input.GetKey(Key::Escape));
   input.BeginFrame();
   EXPECT_FALSE(input.GetKeyDown(Key::Escape));
+  EXPECT_FALSE(input.GetKey(Key::Escape));
 }
 
 TEST(FrameInput, TouchBeginsThenIsStationaryThenMovesThenEndsAndIsRemoved) {
