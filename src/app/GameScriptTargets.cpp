@@ -1,6 +1,7 @@
 #include "app/GameScriptTargets.h"
 
 #include "app/BoardView.h"
+#include "app/GameSession.h"
 #include "board/ItemContainer.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -18,5 +19,11 @@ bool GameScriptTargets::PressButton(const std::string& operation) {
 }
 
 bool GameScriptTargets::Screenshot(const std::string&) { return false; }
+
+bool GameScriptTargets::RotateDevice() {
+  if (!session_) return false;
+  session_->RotateDevice();
+  return true;
+}
 
 }  // namespace curbside

@@ -31,7 +31,7 @@ int RunHeadless(const LaunchOptions& options) {
     return 1;
   }
   Engine& engine = session.engine();
-  GameScriptTargets targets(engine);
+  GameScriptTargets targets(engine, &session);
   ScriptRunner runner(std::move(actions), options.seconds);
   Bot bot(engine);
   const double timeLimit = options.seconds;

@@ -8,9 +8,11 @@ namespace curbside {
 
 // One line of a script file:
 //   wait SECONDS | frames N | press OPERATION | tap X Y | tap-screen PX PY | key escape |
-//   screenshot FILE | quit          ('#' starts a comment)
+//   screenshot FILE | rotate | quit          ('#' starts a comment)
+// rotate turns the device a quarter, as the window's R key does: portrait becomes landscape
+// left, landscape becomes portrait, and size, orientation and safe area change in one frame.
 struct ScriptAction {
-  enum class Kind { Wait, Frames, Press, Tap, TapScreen, Key, Screenshot, Quit };
+  enum class Kind { Wait, Frames, Press, Tap, TapScreen, Key, Screenshot, Rotate, Quit };
   Kind kind = Kind::Quit;
   double number = 0.0;  // seconds for wait, count for frames
   int x = 0, y = 0;     // grid cell for tap

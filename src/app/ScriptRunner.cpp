@@ -71,6 +71,9 @@ bool ScriptRunner::Execute(const ScriptAction& action, Engine& engine, ScriptTar
       if (!targets.Screenshot(action.text))
         Debug::LogWarning(Where(action) + "screenshot: not available in headless mode");
       return true;
+    case ScriptAction::Kind::Rotate:
+      if (!targets.RotateDevice()) Debug::LogWarning(Where(action) + "rotate: no device to turn");
+      return false;
     case ScriptAction::Kind::Quit:
       quit_ = true;
       return true;

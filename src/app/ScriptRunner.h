@@ -21,10 +21,12 @@ class ScriptTargets {
   virtual bool PressButton(const std::string& operation) = 0;
   // Writes the current frame as PNG; false when there is no frame to write.
   virtual bool Screenshot(const std::string& file) = 0;
+  // Turns the device a quarter; the next frame sees the new screen. False when nothing can.
+  virtual bool RotateDevice() = 0;
 };
 
-// Plays a script one frame at a time. Each input action (press, tap, tap-screen, key) takes one
-// frame: the pointer goes down in that frame and up in the next. Waits count unscaled seconds,
+// Plays a script one frame at a time. Each input action (press, tap, tap-screen, key) and each
+// rotation takes one frame: the pointer goes down in that frame and up in the next. Waits count unscaled seconds,
 // so a paused game (time scale 0) still moves the script on.
 class ScriptRunner {
  public:

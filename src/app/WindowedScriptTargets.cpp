@@ -1,6 +1,7 @@
 #include "app/WindowedScriptTargets.h"
 
 #include "platform/core/Log.h"
+#include "platform/desktop/SdlWindow.h"
 #include "platform/desktop/WindowPresenter.h"
 
 namespace curbside {
@@ -12,6 +13,11 @@ bool WindowedScriptTargets::Screenshot(const std::string& file) {
     return false;
   }
   Debug::Log("screenshot: wrote " + file);
+  return true;
+}
+
+bool WindowedScriptTargets::RotateDevice() {
+  presenter_.Window().RequestDeviceRotation();
   return true;
 }
 

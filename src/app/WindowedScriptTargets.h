@@ -8,7 +8,7 @@ class Engine;
 class WindowPresenter;
 
 // The script's view of the game in a window: stacks and buttons as the headless game finds
-// them, and screenshots of the frame on screen.
+// them, screenshots of the frame on screen, and the window's device rotation.
 class WindowedScriptTargets final : public ScriptTargets {
  public:
   WindowedScriptTargets(Engine& engine, const WindowPresenter& presenter) : game_(engine), presenter_(presenter) {}
@@ -18,6 +18,9 @@ class WindowedScriptTargets final : public ScriptTargets {
   // Writes the last frame shown (the one before this script step). False, with the reason in
   // the log, before the first frame or when the file cannot be written.
   bool Screenshot(const std::string& file) override;
+  // Asks the window to turn the device at its next event pump, as the R key does, so the
+  // window refits to the turned screen too.
+  bool RotateDevice() override;
 
  private:
   GameScriptTargets game_;

@@ -3,6 +3,7 @@
 #include "device/AdditiveSceneLoader.h"
 #include "device/AndroidQualitySettings.h"
 #include "device/CameraFOV.h"
+#include "device/CanvasOrientationMatch.h"
 #include "device/CustomSpriteOrder.h"
 #include "device/DestroyAfterTime.h"
 #include "device/FrameRateHandler.h"
@@ -21,6 +22,7 @@ namespace curbside {
 void RegisterDeviceComponents(ComponentRegistry& registry) {
   registry.Register<SafeAreaHelper>("SafeAreaHelper");
   registry.Register<NarrowScreenUIPos>("NarrowScreenUIPos");
+  registry.Register<CanvasOrientationMatch>("CanvasOrientationMatch");
   registry.Register<FrameRateHandler>("FrameRateHandler");
   registry.Register<AndroidQualitySettings>("AndroidQualitySettings");
   registry.Register<StartupHandler>("StartupHandler");

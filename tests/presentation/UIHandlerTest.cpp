@@ -22,15 +22,15 @@ using testing::SaveProgress;
 constexpr const char* kStartScreen = "Screens/StartScreen";
 constexpr const char* kGamePlayScreen = "Screens/GamePlayScreen";
 constexpr const char* kCompleteScreen = "Screens/CompleteScreen";
-constexpr const char* kCompletePanel = "Screens/CompleteScreen/CompletePanel";
-constexpr const char* kCompleteBanner = "Screens/CompleteScreen/CompleteBanner";
+constexpr const char* kCompletePanel = "Screens/CompleteScreen/SafeArea/CompletePanel";
+constexpr const char* kCompleteBanner = "Screens/CompleteScreen/SafeArea/CompleteBanner";
 constexpr const char* kFailureScreen = "Screens/FailureScreen";
-constexpr const char* kRestartButton = "Screens/FailureScreen/RestartButton";
+constexpr const char* kRestartButton = "Screens/FailureScreen/SafeArea/RestartButton";
 constexpr const char* kSettingsScreen = "Screens/SettingsScreen";
-constexpr const char* kSoundsCross = "Screens/SettingsScreen/SettingsPanel/SoundsToggle/Cross";
-constexpr const char* kHapticsCross = "Screens/SettingsScreen/SettingsPanel/HapticsToggle/Cross";
-constexpr const char* kTopPanel = "Screens/GamePlayScreen/TopPanel";
-constexpr const char* kLevelLabel = "Screens/GamePlayScreen/TopPanel/LevelLabel";
+constexpr const char* kSoundsCross = "Screens/SettingsScreen/SafeArea/SettingsPanel/SoundsToggle/Cross";
+constexpr const char* kHapticsCross = "Screens/SettingsScreen/SafeArea/SettingsPanel/HapticsToggle/Cross";
+constexpr const char* kTopPanel = "Screens/GamePlayScreen/SafeArea/TopPanel";
+constexpr const char* kLevelLabel = "Screens/GamePlayScreen/SafeArea/TopPanel/LevelLabel";
 
 struct Saved {
   std::int32_t level;
@@ -55,7 +55,7 @@ TEST_F(UIHandlerTest, CreatedHandlerShowsOnlyTheStartAndGameplayScreens) {
   EXPECT_TRUE(Shown(kStartScreen));
   EXPECT_TRUE(Shown(kGamePlayScreen));
   for (const char* hidden : {kCompleteScreen, kCompletePanel, kCompleteBanner, kFailureScreen, kSettingsScreen,
-                             "Screens/GamePlayScreen/HardLevelBanner"})
+                             "Screens/GamePlayScreen/SafeArea/HardLevelBanner"})
     EXPECT_FALSE(Shown(hidden)) << hidden;
   for (const LogEntry& e : h_.log->Entries())
     EXPECT_NE(e.text.rfind("UIHandler:", 0), 0u) << "the template sets every screen: " << e.text;

@@ -121,6 +121,8 @@ void SdlWindow::UpdateInputMapping(Engine& engine) {
 
 SdlWindow::PumpResult SdlWindow::PumpEvents(Engine& engine) {
   PumpResult result;
+  result.rotateDevice = rotationRequested_;
+  rotationRequested_ = false;
   UpdateInputMapping(engine);
   SDL_Event event;
   while (SDL_PollEvent(&event)) {

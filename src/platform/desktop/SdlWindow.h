@@ -40,11 +40,13 @@ class SdlWindow {
   bool Open(const Options& options, std::string& error);
 
   struct PumpResult {
-    bool rotateDevice = false;  // the R key went down: the application turns the device
+    bool rotateDevice = false;  // the R key went down, or a rotation was asked for
   };
   // Hands every pending SDL event to the engine (frame stage 1) and shows or hides the cursor
   // as Input::CursorVisible asks.
   PumpResult PumpEvents(Engine& engine);
+  // Makes the next PumpEvents report rotateDevice, as if the R key went down (scripts).
+  void RequestDeviceRotation() { rotationRequested_ = true; }
   // Whether a resize writes the drawable's size into engine.screen() (the default) or leaves
   // the screen alone (a device profile).
   void SetScreenFollowsWindow(bool follows) { screenFollowsWindow_ = follows; }
@@ -70,6 +72,7 @@ class SdlWindow {
   bool videoStarted_ = false;
   bool cursorShown_ = true;
   bool screenFollowsWindow_ = true;
+  bool rotationRequested_ = false;
   SdlInputTranslator translator_;
 };
 

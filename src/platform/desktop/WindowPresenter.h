@@ -42,6 +42,9 @@ class WindowPresenter {
   // naming the file (or saying that no frame has been drawn yet).
   bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
 
+  // The window it presents to.
+  SdlWindow& Window() const { return window_; }
+
   // Pixels a frame is rendered at for a screen and a render scale [Limit: scale 0.25..1].
   static glm::ivec2 RenderSize(glm::ivec2 screen, float renderScale);
 
