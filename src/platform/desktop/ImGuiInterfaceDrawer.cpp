@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/desktop/DeviceBezel.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -176,6 +177,7 @@ void ImGuiInterfaceDrawer::Draw(Engine& engine, glm::vec2 screen, float pixelSca
   for (const Touch& touch : input.Touches()) pointer.touches.push_back(touch.position);
   pointer.selected = engine.eventSystem().CurrentSelectedGameObject();
   for (GameObject* element : InterfaceWalk::AllElements(engine.scenes())) DrawElement(*element, pointer);
+  DrawBezel(DeviceBezel::Of(engine.screen()), screen);
 
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -282,6 +284,68 @@ void ImGuiInterfaceDrawer::DrawText(Text& text) {
     list_->AddText(font, size, ImVec2(x, y), ToImColor(text.Color), line.data(), line.data() + line.size());
     y += lineHeight;
   }
+}
+
+void ImGuiInterfaceDrawer::DrawBezel(const DeviceBezel& bezel, glm::vec2 screen) {
+  if (bezel.Empty()) return;
+  const ImU32 black = IM_COL32(0, 0, 0, 255);
+  // The glass's rounded corners: each corner point fanned to a quarter arc.
+  const float r = bezel.CornerRadius();
+  const struct {
+    glm::vec2 corner, centre;
+    float fromAngle;
+  } corners[] = {
+      {{0.0f, 0.0f}, {r, r}, IM_PI},
+      {{screen.x, 0.0f}, {screen.x - r, r}, IM_PI * 1.5f},
+      {{screen.x, screen.y}, {screen.x - r, screen.y - r}, 0.0f},
+      {{0.0f, screen.y}, {r, screen.y - r}, IM_PI * 0.5f},
+  };
+  for (const auto& c : corners) {
+    list_->PathLineTo(ToIm(c.corner));
+    list_->PathArcTo(ToIm(c.centre), r, c.fromAngle, c.fromAngle + IM_PI * 0.5f, 24);
+    list_->PathFillConvex(black);
+  }
+  // The notch is rounded on the side facing the screen.
+  if (const auto& notch = bezel.Notch()) {
+    const auto [low, high] = Corners(notch->rect);
+    const float depth = std::min(notch->rect.width, notch->rect.height);
+    ImDrawFlags inner = ImDrawFlags_RoundCornersBottom;
+    if (notch->edge == DeviceBezel::Edge::Bottom) inner = ImDrawFlags_RoundCornersTop;
+    if (notch->edge == DeviceBezel::Edge::Left) inner = ImDrawFlags_RoundCornersRight;
+    if (notch->edge == DeviceBezel::Edge::Right) inner = ImDrawFlags_RoundCornersLeft;
+    list_->AddRectFilled(ToIm(low), ToIm(high), black, depth * 0.45f, inner);
+  }
+  if (const auto& bar = bezel.HomeIndicator()) {
+    const auto [low, high] = Corners(bar->rect);
+    const float thickness = std::min(bar->rect.width, bar->rect.height);
+    list_->AddRectFilled(ToIm(low), ToIm(high), IM_COL32(20, 20, 24, 220), thickness * 0.5f);
+  }
+  DrawStatusBar(bezel);
+}
+
+void ImGuiInterfaceDrawer::DrawStatusBar(const DeviceBezel& bezel) {
+  const auto& clock = bezel.ClockArea();
+  const auto& battery = bezel.BatteryArea();
+  const auto& notch = bezel.Notch();
+  if (!clock || !battery || !notch || fonts_.empty()) return;
+  const ImU32 ink = IM_COL32(22, 24, 30, 255);
+  // Both sit level with the middle of the notch, as a phone's status bar does.
+  const float middle = height_ - (notch->rect.y + notch->rect.height * 0.5f);
+  const float size = clock->height * 0.36f;
+  ImFont* font = FontFor(size);
+  const char* time = "9:41";
+  const ImVec2 text = font->CalcTextSizeA(size, 1e9f, 0.0f, time);
+  list_->AddText(font, size, ImVec2(clock->x + (clock->width - text.x) * 0.5f, middle - text.y * 0.5f), ink, time);
+  // A battery, three quarters full.
+  const glm::vec2 body(size * 1.9f, size * 0.9f);
+  const glm::vec2 low(battery->x + (battery->width - body.x) * 0.5f, middle - body.y * 0.5f);
+  const float line = std::max(1.0f, size * 0.08f);
+  list_->AddRect(ToIm(low), ToIm(low + body), ink, body.y * 0.28f, 0, line);
+  const glm::vec2 gap(line * 2.0f);
+  list_->AddRectFilled(ToIm(low + gap), ToIm(glm::vec2(low.x + gap.x + (body.x - 2.0f * gap.x) * 0.75f, low.y + body.y - gap.y)),
+                       ink, body.y * 0.15f);
+  list_->AddRectFilled(ImVec2(low.x + body.x + line, middle - body.y * 0.18f),
+                       ImVec2(low.x + body.x + line * 2.5f, middle + body.y * 0.18f), ink, line);
 }
 
 }  // namespace curbside

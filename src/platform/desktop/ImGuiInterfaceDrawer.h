@@ -17,6 +17,7 @@ struct ImGuiContext;
 namespace curbside {
 
 class Button;
+class DeviceBezel;
 class Engine;
 class GameObject;
 class Image;
@@ -28,7 +29,8 @@ class Text;
 // Button without any graphic) as large rounded buttons that lighten under the mouse and darken
 // while held. Known sprite names: "Circle" (a disc; a round button on a Button) and "Cross" (an
 // X); other names draw the plain rectangle. ImGui itself takes no input here: the EventSystem
-// handles the pointer.
+// handles the pointer. Over everything it paints what the device's hardware hides (DeviceBezel):
+// nothing on a screen that is all safe area.
 //
 // Its largest font also serves the world labels (GlyphSource).
 //
@@ -72,6 +74,8 @@ class ImGuiInterfaceDrawer final : public GlyphSource {
   void DrawButtonFace(PixelRect rect, glm::vec4 color, float scale, bool round, const Button& button,
                       const Pointer& pointer);
   void DrawText(Text& text);
+  void DrawBezel(const DeviceBezel& bezel, glm::vec2 screen);
+  void DrawStatusBar(const DeviceBezel& bezel);
   ImFont* FontFor(float pixels) const;
   // PixelRect (bottom-left origin) corners in ImGui's top-left pixel space.
   std::pair<glm::vec2, glm::vec2> Corners(const PixelRect& rect) const;
