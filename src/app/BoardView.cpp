@@ -9,7 +9,20 @@
 
 namespace curbside {
 
-LevelHandler* BoardView::Level() const { return engine_.scenes().FindObjectOfType<LevelHandler>(); }
+namespace {
+
+// The scene's one T, remembered while it stays active: the bot asks every frame.
+template <class T>
+T* Remembered(Engine& engine, Ref<T>& remembered) {
+  if (T* known = remembered.Get(); known && known->gameObject().ActiveInHierarchy()) return known;
+  T* found = engine.scenes().FindObjectOfType<T>();
+  remembered = found;
+  return found;
+}
+
+}  // namespace
+
+LevelHandler* BoardView::Level() const { return Remembered(engine_, level_); }
 
 ItemContainer* BoardView::StackAt(GridPosition cell) const {
   for (ItemContainer* stack : engine_.scenes().FindObjectsOfType<ItemContainer>())
@@ -34,7 +47,7 @@ std::vector<ItemContainer*> BoardView::PickableStacks() const {
 }
 
 bool BoardView::IsQuiet() const {
-  auto* controls = engine_.scenes().FindObjectOfType<Controls>();
+  Controls* controls = Remembered(engine_, controls_);
   LevelHandler* level = Level();
   if (!controls || !level || !controls->ControlsEnabled() || controls->RunningDispatches() > 0 || level->Moves < 1)
     return false;

@@ -6,10 +6,12 @@
 
 #include "board/GridPosition.h"
 #include "board/ItemTypesEnum.h"
+#include "platform/scene/Object.h"
 
 namespace curbside {
 
 class Engine;
+class Controls;
 class ItemContainer;
 class LevelHandler;
 
@@ -31,6 +33,8 @@ class BoardView {
 
  private:
   Engine& engine_;
+  mutable Ref<LevelHandler> level_;
+  mutable Ref<Controls> controls_;
 };
 
 }  // namespace curbside

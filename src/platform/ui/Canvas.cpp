@@ -51,10 +51,25 @@ PixelRect Canvas::ScreenRect() {
 
 glm::vec2 Canvas::Size() const { return engine().screen().Size() / ScaleFactor(); }
 
+namespace {
+
+// Top-down over the active objects below `parent`, whose rect is `parentRect`; an object without
+// a rect passes its parent's on to its children, as RectTransform::ParentRect looks past it.
+void LayOutChildren(GameObject& parent, const PixelRect& parentRect, float scale) {
+  for (GameObject* child : parent.Children()) {
+    if (!child->ActiveSelf()) continue;
+    RectTransform* rect = child->GetComponent<RectTransform>();
+    LayOutChildren(*child, rect ? rect->LayOutWithin(parentRect, scale) : parentRect, scale);
+  }
+}
+
+}  // namespace
+
 void Canvas::UpdateLayout() {
   if (IsRootCanvas()) PlaceOwnTransform();
-  // Parents come before their children here, and each rect lays its parents out first anyway.
-  for (RectTransform* rect : gameObject().GetComponentsInChildren<RectTransform>()) rect->ScreenRect();
+  RectTransform* own = gameObject().GetComponent<RectTransform>();
+  const PixelRect rect = own ? own->ScreenRect() : engine().screen().FullRect();
+  LayOutChildren(gameObject(), rect, own ? own->ScaleFactor() : ScaleFactor());
 }
 
 void Canvas::PlaceOwnTransform() {

@@ -29,7 +29,10 @@ PixelRect RectTransform::ScreenRect() {
 
   // Parents first: they take in their own moves before this one is measured against them.
   const PixelRect parent = ParentRect();
-  const float scale = ScaleFactor();
+  return LayOutWithin(parent, ScaleFactor());
+}
+
+PixelRect RectTransform::LayOutWithin(const PixelRect& parent, float scale) {
   AbsorbTransformMove(scale);
 
   const glm::vec2 cornerMin = parent.Min() + parent.Size() * AnchorMin;

@@ -49,6 +49,10 @@ class RectTransform : public Component {
   bool ContainsScreenPoint(glm::vec2 pixel) { return ScreenRect().Contains(pixel); }
   // Moves the pivot to a screen point (pixels) by changing AnchoredPosition.
   void SetScreenPosition(glm::vec2 pixel);
+  // ScreenRect against a parent rect already laid out this pass, at the canvas's scale (pixels
+  // per unit): the canvas's layout pass, which visits parents before children, uses it so each
+  // rect is laid out once rather than once per descendant.
+  PixelRect LayOutWithin(const PixelRect& parent, float scale);
 
   // The nearest canvas in this object or its parents; null outside an interface.
   Canvas* GetCanvas() const;
