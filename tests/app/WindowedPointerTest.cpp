@@ -20,20 +20,18 @@
 #include "scenarios/ScenarioHarness.h"
 #include "support/PngFile.h"
 #include "support/ScratchDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace curbside {
 namespace {
 
 using testing::PngFile;
+using testing::Quoted;
 using testing::ScenarioHarness;
 using testing::ScratchDir;
 
 constexpr int kWidth = 540;   // the window's default size, which the headless screen shares
 constexpr int kHeight = 960;
-
-bool HaveTool(const std::string& name) { return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0; }
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 // Where a player taps and looks, in window points (top-left origin), worked out by the same
 // game played headless on a screen of the window's size: layout and camera are the same there.
@@ -172,7 +170,7 @@ double WhiteShare(const Frame& frame, const PixelRect& rect) {
 // A player at the real program in a real window: the pointer events come from the X server
 // (xdotool on a virtual display), through SDL, the interface and the board's ray cast.
 TEST(WindowedPointerTest, PlayerStartsTheFirstLevelAndTakesAStackWithTheMouse) {
-  if (!HaveTool("xvfb-run") || !HaveTool("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+  if (!testing::HaveVirtualDisplay() || !testing::HaveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   ScratchDir dir;
   Layout layout;
   MeasureLayout(dir / "layout-save", layout);
@@ -180,15 +178,14 @@ TEST(WindowedPointerTest, PlayerStartsTheFirstLevelAndTakesAStackWithTheMouse) {
 
   const std::string log = (dir / "log.txt").string(), dump = (dir / "state.json").string(),
                     shot = (dir / "shot.png").string();
-  const std::string game = "SDL_VIDEODRIVER=x11 " + Quoted(CURBSIDE_BINARY) + " --data " +
+  const std::string game = Quoted(CURBSIDE_BINARY) + " --data " +
                            Quoted(std::string(CURBSIDE_SOURCE_DIR) + "/levels") + " --save-dir " +
                            Quoted((dir / "save").string()) + " --log " + Quoted(log) + " --dump-state " + Quoted(dump) +
                            " --screenshot " + Quoted(shot);
   ScratchDir::Write(dir / "player.sh", PlayerScript(layout, game, log));
-  // Mesa's leaks are reported at display close and are not ours; see WindowedSmokeTest.
-  const std::string command = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" timeout 300 xvfb-run -a -s '-screen 0 " +
-                              std::to_string(kWidth + 200) + "x" + std::to_string(kHeight + 64) + "x24' bash " +
-                              Quoted((dir / "player.sh").string()) + " > " + Quoted((dir / "player.txt").string()) + " 2>&1";
+  const std::string command =
+      testing::OnVirtualDisplay(kWidth + 200, kHeight + 64, "bash " + Quoted((dir / "player.sh").string())) + " > " +
+      Quoted((dir / "player.txt").string()) + " 2>&1";
   const int status = std::system(command.c_str());
   const std::string output = ScratchDir::Read(dir / "player.txt") + ScratchDir::Read(log + ".out");
   ASSERT_EQ(status, 0) << output;

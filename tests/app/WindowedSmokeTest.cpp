@@ -6,32 +6,28 @@
 
 #include "support/PngFile.h"
 #include "support/ScratchDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace curbside {
 namespace {
 
 using testing::PngFile;
+using testing::Quoted;
 using testing::ScratchDir;
-
-bool HaveXvfbRun() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 // The real program in a real window on a virtual display, on a small diorama of the game
 // (tests/app/data/windowed): board, dock, road, bus and an interface.
 TEST(WindowedSmokeTest, DrawsTheGameInAWindowAndWritesTheFrameAsPng) {
-  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!testing::HaveVirtualDisplay()) GTEST_SKIP() << "Xvfb is not installed";
   ScratchDir dir;
   const std::string shot = (dir / "shot.png").string();
   ScratchDir::Write(dir / "script.txt", "wait 1.5\nscreenshot " + shot + "\nquit\n");
   const std::string source = CURBSIDE_SOURCE_DIR;
-  // Mesa's driver leaks a little and is unloaded when the display closes, so a sanitizer build
-  // cannot tell its leaks from ours here; the desktop unit tests check ours.
-  const std::string command =
-      "SDL_VIDEODRIVER=x11 ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" "
-      "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + Quoted(CURBSIDE_BINARY) +
-      " --data " + Quoted(source + "/tests/app/data/windowed") + " --save-dir " + Quoted((dir / "save").string()) +
-      " --script " + Quoted((dir / "script.txt").string()) + " > " + Quoted((dir / "out.txt").string()) + " 2>&1";
+  const std::string command = testing::OnVirtualDisplay(
+      1280, 1024,
+      Quoted(CURBSIDE_BINARY) + " --data " + Quoted(source + "/tests/app/data/windowed") + " --save-dir " +
+          Quoted((dir / "save").string()) + " --script " + Quoted((dir / "script.txt").string()) + " > " +
+          Quoted((dir / "out.txt").string()) + " 2>&1");
   const int status = std::system(command.c_str());
   const std::string output = ScratchDir::Read(dir / "out.txt");
   ASSERT_EQ(status, 0) << output;
