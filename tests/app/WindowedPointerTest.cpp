@@ -95,7 +95,8 @@ pid=$!
 fail() {{ echo "player: $1"; kill $pid 2>/dev/null; wait $pid; exit 3; }}
 await() {{ for _ in $(seq 1200); do grep -q "$1" {log} 2>/dev/null && return 0; kill -0 $pid 2>/dev/null || fail "game ended early"; sleep 0.1; done; fail "no '$1' in the log"; }}
 await "Check android quality"
-window=$(xdotool search --onlyvisible --name '^Curbside$' | head -n 1)
+window=
+for _ in $(seq 100); do window=$(xdotool search --name '^Curbside$' 2>/dev/null | head -n 1); [ -n "$window" ] && break; sleep 0.1; done
 [ -n "$window" ] || fail "no window"
 tap() {{ xdotool mousemove --window "$window" $1 $2 sleep 0.2 mousedown 1 sleep 0.25 mouseup 1; }}
 tap {sx} {sy}
