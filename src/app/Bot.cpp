@@ -97,18 +97,12 @@ ItemContainer* Bot::ChooseStack() const {
 void Bot::Tap(const ItemContainer& stack) {
   auto point = board_.ScreenPointOf(stack);
   if (!point) return;
-  engine_.input().QueueMouseButton(0, true, *point);
-  lastPoint_ = *point;
-  releasePointer_ = true;
+  pointer_.Press(engine_.input(), *point);
   ++taps_;
 }
 
 bool Bot::BeforeFrame() {
-  if (releasePointer_) {
-    engine_.input().QueueMouseButton(0, false, lastPoint_);
-    releasePointer_ = false;
-    return true;
-  }
+  if (pointer_.ReleaseIfPressed(engine_.input())) return true;
   const double now = engine_.time().PreciseUnscaledTime();
   if (endAt_ >= 0.0) return now < endAt_;
   if (LevelHandler* level = board_.Level(); level && board_.LevelOver()) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/BoardView.h"
+#include "app/PointerTap.h"
 
 namespace curbside {
 
@@ -39,8 +40,7 @@ class Bot {
   std::optional<std::string> outcome_;
   double endAt_ = -1.0;
   int quietFrames_ = 0;
-  bool releasePointer_ = false;
-  glm::vec2 lastPoint_{0.0f};
+  PointerTap pointer_;
   int taps_ = 0;
 };
 

@@ -11,18 +11,9 @@ std::string Where(const ScriptAction& a) { return "script line " + std::to_strin
 
 }  // namespace
 
-void ScriptRunner::Tap(Engine& engine, glm::vec2 point) {
-  engine.input().QueueMouseButton(0, true, point);
-  lastPoint_ = point;
-  releasePointer_ = true;
-}
-
 bool ScriptRunner::BeforeFrame(Engine& engine, ScriptTargets& targets) {
   if (quit_) return false;
-  if (releasePointer_) {
-    engine.input().QueueMouseButton(0, false, lastPoint_);
-    releasePointer_ = false;
-  }
+  pointer_.ReleaseIfPressed(engine.input());
   const double now = engine.time().PreciseUnscaledTime();
   if (waitUntil_ >= 0 && now + 1e-9 < waitUntil_) return true;
   waitUntil_ = -1;
@@ -55,14 +46,14 @@ bool ScriptRunner::Execute(const ScriptAction& action, Engine& engine, ScriptTar
       return false;
     case ScriptAction::Kind::Tap:
       if (auto point = targets.ScreenPointOfCell(action.x, action.y)) {
-        Tap(engine, *point);
+        pointer_.Press(engine.input(), *point);
       } else {
         Debug::LogWarning(Where(action) + "tap " + std::to_string(action.x) + " " + std::to_string(action.y) +
                           ": no stack at that cell");
       }
       return false;
     case ScriptAction::Kind::TapScreen:
-      Tap(engine, {action.px, action.py});
+      pointer_.Press(engine.input(), {action.px, action.py});
       return false;
     case ScriptAction::Kind::Key:
       engine.input().QueueKey(Key::Escape, true);

@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/PointerTap.h"
 #include "app/Script.h"
 
 namespace curbside {
@@ -40,7 +41,6 @@ class ScriptRunner {
 
  private:
   bool Execute(const ScriptAction& action, Engine& engine, ScriptTargets& targets);
-  void Tap(Engine& engine, glm::vec2 point);
 
   std::vector<ScriptAction> actions_;
   std::size_t next_ = 0;
@@ -48,8 +48,7 @@ class ScriptRunner {
   double waitUntil_ = -1;
   long framesLeft_ = 0;
   std::optional<double> endTime_;
-  bool releasePointer_ = false;
-  glm::vec2 lastPoint_{0.0f};
+  PointerTap pointer_;
   bool quit_ = false;
 };
 
