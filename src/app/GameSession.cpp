@@ -90,6 +90,7 @@ bool GameSession::SetUpDevice(DataErrors& errors) {
   }
   if (options_.slow) device_.slow = true;
   device_.ApplyTo(engine_->screen(), engine_->quality());
+  if (options_.quality) engine_->quality().Pin(*options_.quality);
   return true;
 }
 

@@ -20,6 +20,7 @@ struct LaunchOptions {
   bool consoleLog = true;  // print the log to stdout/stderr; not a command-line option (tests turn it off)
   std::string device;       // a DeviceProfileTable name; empty: the window's own screen
   bool slow = false;        // simulate a slow device (long frames for the quality watch)
+  std::optional<int> quality;  // a rendering-quality level pinned for the run
   bool handCursor = false;  // the recording hand cursor instead of the system cursor
   std::string screenshotFile;  // windowed: PNG of the last frame shown, written at exit
 };

@@ -18,13 +18,16 @@ void AndroidQualitySettings::Describe(FieldTable<AndroidQualitySettings>& t) {
 void AndroidQualitySettings::OnStart() {
   _fr = engine().scenes().FindObjectOfType<FrameRateHandler>();
   if (!_fr) Debug::LogError("AndroidQualitySettings: no FrameRateHandler in the scene; the frame rate is left alone", this);
-  const std::int32_t level = SettingsStore::Active().GetInt(kQualityLevelKey, QualitySettings::kDefaultLevel);
-  engine().quality().SetLevel(level);
+  QualitySettings& quality = engine().quality();
+  // A level the player pinned for the run stands: nothing saved is read and nothing is watched.
+  const std::int32_t level =
+      quality.IsPinned() ? quality.Level() : SettingsStore::Active().GetInt(kQualityLevelKey, QualitySettings::kDefaultLevel);
+  quality.SetLevel(level);
   if (level == QualitySettings::kLowestLevel) {
     _lowQualityActivated = true;
     if (FrameRateHandler* fr = _fr.Get()) fr->SetLowQuality();
   }
-  Invoke([this] { ActivateCheck(); }, kCheckDelaySeconds);
+  if (!quality.IsPinned()) Invoke([this] { ActivateCheck(); }, kCheckDelaySeconds);
 }
 
 void AndroidQualitySettings::ActivateCheck() {

@@ -2,6 +2,7 @@
 
 #include "platform/data/ComponentRegistry.h"
 #include "presentation/AnalyticsManager.h"
+#include "presentation/ConfettiBurst.h"
 #include "presentation/HapticsManager.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIGoToObjective.h"
@@ -17,6 +18,7 @@ void RegisterPresentationComponents(ComponentRegistry& registry) {
   registry.Register<UIObjectiveHandler>("UIObjectiveHandler");
   registry.Register<UIGoToObjective>("UIGoToObjective");
   registry.Register<AnalyticsManager>("AnalyticsManager");
+  registry.Register<ConfettiBurst>("ConfettiBurst");
 }
 
 }  // namespace curbside

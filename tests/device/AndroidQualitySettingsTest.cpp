@@ -158,6 +158,31 @@ TEST_F(QualityWatch, SavedLowQualityAppliesAtTheNextStartWithoutWatching) {
   EXPECT_FALSE(watch_->CheckActivated());
 }
 
+// --quality: the player's level holds against a saved level and slow frames, and nothing is saved.
+TEST_F(QualityWatch, PinnedLevelIgnoresTheSavedLevelAndIsNeverWatchedOrSaved) {
+  h_.store.SetInt(AndroidQualitySettings::kQualityLevelKey, 0);
+  E().quality().Pin(1);
+  Create();
+  Frames(600, true);
+  EXPECT_EQ(E().quality().Level(), 1);
+  EXPECT_EQ(E().quality().TargetFrameRate(), 60);
+  EXPECT_FALSE(h_.log->Contains("Check android quality"));
+  EXPECT_FALSE(h_.log->Contains("Set low quality"));
+  EXPECT_EQ(h_.store.GetInt(AndroidQualitySettings::kQualityLevelKey, -1), 0) << "the saved level is left as it was";
+
+  E().quality().SetLevel(0);
+  EXPECT_EQ(E().quality().Level(), 1) << "the game cannot lower a pinned level";
+}
+
+TEST_F(QualityWatch, PinnedLowestLevelRunsAtTheLowFrameRate) {
+  E().quality().Pin(0);
+  Create();
+  Frames(120, false);
+  EXPECT_EQ(E().quality().Level(), 0);
+  EXPECT_EQ(E().quality().TargetFrameRate(), 30);
+  EXPECT_FALSE(h_.store.HasKey(AndroidQualitySettings::kQualityLevelKey));
+}
+
 TEST_F(QualityWatch, LaterOfTheCameraAndTheQualityComponentSetsTheTargetFrameRate) {
   h_.store.SetInt(AndroidQualitySettings::kQualityLevelKey, 0);
   struct Case {

@@ -14,7 +14,13 @@ QualitySettings::QualitySettings()
       } {}
 
 void QualitySettings::SetLevel(int index) {
-  level_ = std::clamp(index, 0, static_cast<int>(levels_.size()) - 1);
+  if (!pinned_) level_ = std::clamp(index, 0, static_cast<int>(levels_.size()) - 1);
+}
+
+void QualitySettings::Pin(int index) {
+  pinned_ = false;
+  SetLevel(index);
+  pinned_ = true;
 }
 
 void QualitySettings::WarmUp(const ShaderVariantCollection& collection) {

@@ -22,8 +22,13 @@ class QualitySettings {
   QualitySettings();
 
   // Index into Levels(): 0 is the lowest, 1 the default. Out-of-range values are clamped.
+  // While pinned, the pinned level stays.
   int Level() const { return level_; }
   void SetLevel(int index);
+  // A level the player chose for the run (--quality): it stays whatever the game sets, and the
+  // game's slow-device watch stays off.
+  void Pin(int index);
+  bool IsPinned() const { return pinned_; }
   const QualityLevel& Current() const { return levels_[static_cast<std::size_t>(level_)]; }
   const std::vector<QualityLevel>& Levels() const { return levels_; }
 
@@ -57,6 +62,7 @@ class QualitySettings {
  private:
   std::vector<QualityLevel> levels_;
   int level_ = kDefaultLevel;
+  bool pinned_ = false;
   int targetFrameRate_ = kDefaultTargetFrameRate;
   int renderFrameInterval_ = 1;
   std::vector<std::string> warmedUp_;
