@@ -128,6 +128,8 @@ ObjectTemplate LevelTemplateBuilder::Tutorial(const std::string& rootName) const
   ObjectTemplate canvas = Node("Canvas");
   canvas.components.push_back(Component("RectTransform"));
   canvas.components.push_back(Component("Canvas", {{"SortOrder", 5}}));
+  // The hints keep their size when the phone turns, as the screens do.
+  canvas.components.push_back(Component("CanvasOrientationMatch"));
   json steps = json::array();
   const auto& hints = level_.TutorialSteps();
   for (std::size_t i = 0; i < hints.size(); ++i) {
