@@ -78,11 +78,7 @@ class ScriptRotateTest : public ::testing::Test {
  protected:
   ScriptRotateTest() {
     SafeAreaHelper::ResetSharedState();
-    LaunchOptions options;
-    options.headless = true;
-    options.consoleLog = false;
-    options.dataDir = testing::GameHarness::DataDir().string();
-    options.saveDir = save_.Path().string();
+    LaunchOptions options = testing::GameHarness::HeadlessOptions(save_.Path());
     options.device = "notch";
     session_ = std::make_unique<GameSession>(options);
   }

@@ -50,11 +50,7 @@ class MainScreensSafeArea : public ::testing::Test {
   ~MainScreensSafeArea() override { SafeAreaHelper::ResetSharedState(); }
 
   void Boot() {
-    LaunchOptions options;
-    options.headless = true;
-    options.consoleLog = false;
-    options.dataDir = testing::GameHarness::DataDir().string();
-    options.saveDir = save_.Path().string();
+    LaunchOptions options = testing::GameHarness::HeadlessOptions(save_.Path());
     options.device = "notch";
     session_ = std::make_unique<GameSession>(options);
     DataErrors errors;

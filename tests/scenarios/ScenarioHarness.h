@@ -21,6 +21,7 @@
 #include "flow/ItemComponent.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
+#include "support/GameHarness.h"
 #include "support/ScratchDir.h"
 #include "transport/BusStopComponent.h"
 
@@ -51,11 +52,7 @@ class ScenarioHarness {
 
   // `saveDir` is created when missing; an empty `levelFile` plays the level the save is at.
   explicit ScenarioHarness(const std::filesystem::path& saveDir, const std::filesystem::path& levelFile = {}) {
-    LaunchOptions options;
-    options.headless = true;
-    options.consoleLog = false;
-    options.dataDir = DataDir().string();
-    options.saveDir = saveDir.string();
+    LaunchOptions options = GameHarness::HeadlessOptions(saveDir);
     options.levelFile = levelFile.string();
     options.dt = kDt;
     // Passenger names count on across games in one process; a game must name them as the first

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/ComponentCatalog.h"
+#include "app/LaunchOptions.h"
 #include "support/EngineHarness.h"
 
 namespace curbside::testing {
@@ -15,6 +16,17 @@ class GameHarness : public EngineHarness {
 
   static std::filesystem::path SourceDir() { return CURBSIDE_SOURCE_DIR; }
   static std::filesystem::path DataDir() { return SourceDir() / "levels"; }
+
+  // A headless run of the game's own data, as `--headless` gives it, saving into `saveDir`,
+  // with the log kept off the console.
+  static LaunchOptions HeadlessOptions(const std::filesystem::path& saveDir) {
+    LaunchOptions options;
+    options.headless = true;
+    options.consoleLog = false;
+    options.dataDir = DataDir().string();
+    options.saveDir = saveDir.string();
+    return options;
+  }
 };
 
 }  // namespace curbside::testing
