@@ -13,6 +13,7 @@
 #include "app/Bot.h"
 #include "board/LevelHandler.h"
 #include "board/ResourceManager.h"
+#include "device/StartupHandler.h"
 #include "presentation/UIObjectiveHandler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -40,6 +41,8 @@ struct Layout {
   glm::ivec2 stack{0};  // a front-row stack the first tutorial step lets the player take
   PixelRect moveCounter, objectiveCounter, topPanel, settingsButton;  // bottom-left origin
   std::vector<glm::vec4> colours;  // the passengers' colours in play
+  int moves = 0;                   // the level's moves before the first tap
+  int warmUpShaders = 0;           // programs the main scene warms up
 };
 
 glm::ivec2 WindowPoint(glm::vec2 pixel) {
@@ -78,6 +81,10 @@ void MeasureLayout(const std::filesystem::path& saveDir, Layout& layout) {
 
   const LevelHandler* level = game.Board().Level();
   ASSERT_NE(level, nullptr);
+  layout.moves = level->Moves;
+  auto* startup = engine.scenes().FindObjectOfType<StartupHandler>();
+  ASSERT_TRUE(startup && startup->WarmupShaderCollection);
+  layout.warmUpShaders = startup->WarmupShaderCollection->ShaderCount();
   for (int colour = 0; colour < level->ItemTypes; ++colour) {
     const auto* item = ResourceManager::Instance->GetItemByType(static_cast<ItemTypesEnum>(colour));
     ASSERT_NE(item, nullptr);
@@ -86,8 +93,9 @@ void MeasureLayout(const std::filesystem::path& saveDir, Layout& layout) {
 }
 
 // The player's session, run inside the virtual display: start the game, wait until it runs,
-// press on the start button, wait for the level, tap the stack (the tutorial logs the colour it
-// checks the tap against), look a while, press escape.
+// press on the start button, tap the stack until the game takes the tap (the tutorial logs the
+// colour it checks a tap against; a tap before the level is laid out is not taken, and a slow
+// virtual display may take a while), look a while, press escape.
 std::string PlayerScript(const Layout& layout, const std::string& game, const std::string& log) {
   return fmt::format(R"(set -u
 {game} > {log}.out 2>&1 &
@@ -99,10 +107,10 @@ window=
 for _ in $(seq 100); do window=$(xdotool search --name '^Curbside$' 2>/dev/null | head -n 1); [ -n "$window" ] && break; sleep 0.1; done
 [ -n "$window" ] || fail "no window"
 tap() {{ xdotool mousemove --window "$window" $1 $2 sleep 0.2 mousedown 1 sleep 0.25 mouseup 1; }}
+taken() {{ for _ in $(seq 30); do grep -q "$1" {log} && return 0; sleep 0.1; done; return 1; }}
 tap {sx} {sy}
-sleep 3
-tap {kx} {ky}
-await "required color"
+sleep 1.5
+for try in $(seq 20); do tap {kx} {ky}; taken "required color" && break; [ $try = 20 ] && fail "the stack tap was never taken"; done
 sleep 3
 xdotool key --window "$window" Escape
 for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
@@ -192,14 +200,15 @@ TEST(WindowedPointerTest, PlayerStartsTheFirstLevelAndTakesAStackWithTheMouse) {
   ASSERT_EQ(status, 0) << output;
 
   const std::string logText = ScratchDir::Read(log);
-  EXPECT_NE(logText.find("[info] Warming up 5 shaders"), std::string::npos) << logText;
+  EXPECT_NE(logText.find("[info] Warming up " + std::to_string(layout.warmUpShaders) + " shaders"), std::string::npos)
+      << logText;
   EXPECT_EQ(logText.find("Warming up"), logText.rfind("Warming up")) << "warm-up logged twice\n" << logText;
   EXPECT_EQ(logText.find("no shader program named"), std::string::npos) << logText;
 
   const auto state = nlohmann::json::parse(ScratchDir::Read(dump), nullptr, false);
   ASSERT_FALSE(state.is_discarded()) << output;
   EXPECT_EQ(state["state"], "Playing") << state.dump(1);
-  EXPECT_EQ(state["level"]["moves"], 24) << "the first level has 25 moves; one tap spends one\n" << state.dump(1);
+  EXPECT_EQ(state["level"]["moves"], layout.moves - 1) << "one tap spends one move\n" << state.dump(1);
 
   const std::string bytes = ScratchDir::Read(shot);
   ASSERT_FALSE(bytes.empty()) << "no screenshot\n" << output;

@@ -4,8 +4,12 @@
 
 namespace curbside::testing {
 
-// Shell quoting for paths in the commands below.
-inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+// Shell quoting for paths in the commands below: single quotes, each ' inside written '\''.
+inline std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
 
 inline bool HaveTool(const std::string& name) {
   return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
