@@ -35,11 +35,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                        : "unknown device '" + name + "'; the devices are: " + DeviceProfileTable::NameList();
           },
           "DEVICE");
-  app.add_flag("--slow", o.slow, "Simulate a slow device: the frame-rate watch sees 14 frames per second");
+  auto* slow = app.add_flag("--slow", o.slow, "Simulate a slow device: the frame-rate watch sees 14 frames per second");
   const int highestQuality = static_cast<int>(QualitySettings().Levels().size()) - 1;
   app.add_option("--quality", o.quality,
                  "Draw at this quality level for the run (0 lowest, 1 default) and skip the slow-device watch")
-      ->check(CLI::Range(0, highestQuality));
+      ->check(CLI::Range(0, highestQuality))
+      ->excludes(slow);
   app.add_flag("--hand-cursor", o.handCursor, "Show a hand under the mouse instead of the cursor (for recordings)");
   app.add_option("--screenshot", o.screenshotFile,
                  "Windowed: write the last frame shown as PNG when the game ends");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "scenarios/ScenarioHarness.h"
 #include "support/ScratchDir.h"
 
@@ -31,6 +34,8 @@ struct DemoCase {
   int failureCount;
 };
 
+void PrintTo(const DemoCase& c, std::ostream* out) { *out << c.level; }
+
 class BotRunDemoTest : public ::testing::TestWithParam<DemoCase> {};
 
 // Each ended level is followed by the next attempt: after wins the saved level goes up by one
@@ -49,7 +54,11 @@ TEST_P(BotRunDemoTest, DemoPlaysTheNextAttemptAfterEveryLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, BotRunDemoTest,
-                         ::testing::Values(DemoCase{"OneBusWin.json", 3, 0}, DemoCase{"OneMoveLoss.json", 0, 3}));
+                         ::testing::Values(DemoCase{"OneBusWin.json", 3, 0}, DemoCase{"OneMoveLoss.json", 0, 3}),
+                         [](const ::testing::TestParamInfo<DemoCase>& info) {
+                           const std::string file = info.param.level;
+                           return file.substr(0, file.find('.'));
+                         });
 
 TEST(BotRunTest, SingleLevelRunEndsAfterItsLevelAndStaysOnIt) {
   ScratchDir dir;

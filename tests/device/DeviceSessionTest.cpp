@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "app/LaunchOptions.h"
@@ -65,6 +66,45 @@ TEST_F(DeviceSession, SlowRunSwitchesToLowQualityAndStoresIt) {
       EXPECT_EQ(SavedPrefs()["QUALITYLEVEL"], 0);
     }
     EXPECT_EQ(SavedPrefs()["Tutorial"], 0);
+  }
+}
+
+TEST_F(DeviceSession, PinnedQualityHoldsOnASlowRunAndIsNotSaved) {
+  for (int pinned : {0, 1}) {
+    SCOPED_TRACE("--quality " + std::to_string(pinned));
+    std::filesystem::remove(save_ / "prefs.json");
+    const std::string level = std::to_string(pinned);
+    const char* argv[] = {"curbside", "--headless", "--quality", level.c_str()};
+    ParsedCommandLine parsed = ParseCommandLine(4, argv);
+    ASSERT_FALSE(parsed.exitCode.has_value()) << parsed.message;
+    LaunchOptions options = Options(0.0714);
+    options.quality = parsed.options.quality;
+    GameSession session(options);
+    DataErrors errors;
+    ASSERT_TRUE(session.Boot(errors)) << errors.Joined();
+    Run(session, 5.0);
+    EXPECT_EQ(session.engine().quality().Level(), pinned);
+    EXPECT_EQ(session.engine().quality().TargetFrameRate(), pinned == 0 ? 30 : 60);
+    EXPECT_FALSE(SavedPrefs().contains("QUALITYLEVEL"));
+  }
+  EXPECT_FALSE(log_->Contains("Check android quality"));
+}
+
+TEST_F(DeviceSession, QualityOutsideTheLevelsOrWithSlowIsRefused) {
+  struct Case {
+    std::vector<const char*> argv;
+    const char* says;
+  } cases[] = {
+      {{"curbside", "--quality", "2"}, "--quality"},
+      {{"curbside", "--quality", "-1"}, "--quality"},
+      {{"curbside", "--quality", "low"}, "--quality"},
+      {{"curbside", "--quality", "1", "--slow"}, "excludes"},
+  };
+  for (const Case& c : cases) {
+    ParsedCommandLine parsed = ParseCommandLine(static_cast<int>(c.argv.size()), c.argv.data());
+    ASSERT_TRUE(parsed.exitCode.has_value()) << c.argv.back();
+    EXPECT_EQ(*parsed.exitCode, 2);
+    EXPECT_NE(parsed.message.find(c.says), std::string::npos) << parsed.message;
   }
 }
 
