@@ -1,5 +1,7 @@
 #include "app/BotRun.h"
 
+#include <fmt/format.h>
+
 #include "board/LevelHandler.h"
 #include "platform/engine/Engine.h"
 
@@ -38,6 +40,12 @@ void BotRun::MoveOn() {
   // One press only: a second one would reload the next level again.
   const bool won = bot_->Outcome() == std::optional<std::string>("Completed");
   pressed_ = engine_.eventSystem().PressOperation(won ? "continue" : "restart");
+}
+
+std::string BotRun::Summary(double seconds) const {
+  if (keepPlaying_) return fmt::format("Bot: {} levels played, {:.1f} seconds", levelsEnded_, seconds);
+  return fmt::format("Bot: {} after {} taps, {:.1f} game seconds", bot_->Outcome().value_or("unfinished"), bot_->Taps(),
+                     seconds);
 }
 
 }  // namespace curbside

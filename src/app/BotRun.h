@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include "app/Bot.h"
 #include "platform/scene/Object.h"
@@ -24,6 +25,9 @@ class BotRun {
   const Bot& Current() const { return *bot_; }
   // Levels that have ended so far, won or lost.
   int LevelsEnded() const { return levelsEnded_; }
+  // The line a run prints at its end, `seconds` into it: the level's outcome and taps, or for a
+  // demo the levels played.
+  std::string Summary(double seconds) const;
 
  private:
   // The level has ended: press the button that moves on, until the reload takes it away.

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/Bot.h"
+#include "app/BotRun.h"
 #include "app/GameScriptTargets.h"
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
@@ -33,7 +33,7 @@ int RunHeadless(const LaunchOptions& options) {
   Engine& engine = session.engine();
   GameScriptTargets targets(engine, &session);
   ScriptRunner runner(std::move(actions), options.seconds);
-  Bot bot(engine);
+  BotRun bot(engine, /*keepPlaying=*/false);
   const double timeLimit = options.seconds;
   while (!engine.QuitRequested()) {
     if (options.bot) {
@@ -45,8 +45,7 @@ int RunHeadless(const LaunchOptions& options) {
     session.Frame(options.dt);
   }
   if (options.bot) {
-    std::printf("Bot: %s after %d taps, %.1f game seconds\n", bot.Outcome().value_or("unfinished").c_str(),
-                bot.Taps(), engine.time().PreciseUnscaledTime());
+    std::printf("%s\n", bot.Summary(engine.time().PreciseUnscaledTime()).c_str());
   }
   if (!options.dumpStateFile.empty()) {
     std::string error;

@@ -52,17 +52,6 @@ bool WriteExitScreenshot(const std::string& file, const WindowPresenter& present
   return false;
 }
 
-// The bot's summary line, as the headless run prints it; a demo counts its levels.
-void PrintBotSummary(const BotRun& run, bool demo, Engine& engine) {
-  if (demo) {
-    std::printf("Bot: %d levels played, %.1f seconds\n", run.LevelsEnded(), engine.time().PreciseUnscaledTime());
-    return;
-  }
-  const Bot& bot = run.Current();
-  std::printf("Bot: %s after %d taps, %.1f game seconds\n", bot.Outcome().value_or("unfinished").c_str(), bot.Taps(),
-              engine.time().PreciseUnscaledTime());
-}
-
 }  // namespace
 
 bool WindowedAvailable(std::string& why) { return SdlWindow::VideoAvailable(why); }
@@ -124,7 +113,7 @@ std::optional<int> RunWindowed(const LaunchOptions& options) {
     }
     session.Frame(seconds);
   }
-  if (options.bot) PrintBotSummary(bot, demo, engine);
+  if (options.bot) std::printf("%s\n", bot.Summary(engine.time().PreciseUnscaledTime()).c_str());
 
   int status = WriteExitScreenshot(options.screenshotFile, presenter) ? 0 : 1;
   if (!options.dumpStateFile.empty() && !WriteStateFile(engine, options.dumpStateFile, error)) {
