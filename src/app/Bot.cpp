@@ -94,6 +94,8 @@ ItemContainer* Bot::ChooseStack() const {
   return best ? best->tap : nullptr;
 }
 
+LevelHandler* Bot::EndedLevel() const { return endedLevel_.Get(); }
+
 void Bot::Tap(const ItemContainer& stack) {
   auto point = board_.ScreenPointOf(stack);
   if (!point) return;
@@ -107,6 +109,7 @@ bool Bot::BeforeFrame() {
   if (endAt_ >= 0.0) return now < endAt_;
   if (LevelHandler* level = board_.Level(); level && board_.LevelOver()) {
     outcome_ = level->IsCompleted() ? "Completed" : "Failed";
+    endedLevel_ = level;
     Debug::Log("Bot: level " + *outcome_ + " after " + std::to_string(taps_) + " taps");
     endAt_ = now + kSettleSeconds;
     return true;

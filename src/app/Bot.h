@@ -28,6 +28,8 @@ class Bot {
   // "Completed" or "Failed" once the level has ended.
   const std::optional<std::string>& Outcome() const { return outcome_; }
   int Taps() const { return taps_; }
+  // The level whose end gave the outcome; null before, and once that level is gone.
+  LevelHandler* EndedLevel() const;
 
   // The stack the policy picks now; null when no stack may be picked.
   ItemContainer* ChooseStack() const;
@@ -41,6 +43,7 @@ class Bot {
   double endAt_ = -1.0;
   int quietFrames_ = 0;
   PointerTap pointer_;
+  Ref<LevelHandler> endedLevel_;
   int taps_ = 0;
 };
 

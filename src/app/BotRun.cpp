@@ -25,7 +25,7 @@ bool BotRun::BeforeFrame() {
   if (bot_->BeforeFrame()) return true;
   ++levelsEnded_;
   if (!keepPlaying_) return false;
-  endedLevel_ = engine_.scenes().FindObjectOfType<LevelHandler>();
+  endedLevel_ = bot_->EndedLevel();
   if (!endedLevel_) {
     // No level to end: start over with a bot that waits for one.
     bot_.emplace(engine_);
