@@ -13,7 +13,6 @@
 #include "flow/CustomerExitComponent.h"
 #include "flow/ItemComponent.h"
 #include "platform/data/DataErrors.h"
-#include "platform/data/TemplateParser.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/render/MeshRenderer.h"
@@ -79,12 +78,7 @@ class LevelScene {
 
   // Instantiates one object of level data (its root named in the json) and runs its hooks.
   GameObject* Spawn(const nlohmann::json& object) {
-    ObjectTemplate tpl;
-    DataErrors errors;
-    EXPECT_TRUE(TemplateParser(harness.E().Registry(), "level.json").Parse(object, tpl, errors)) << errors.Joined();
-    EXPECT_TRUE(harness.E().Templates().ValidateTemplate(tpl, errors)) << errors.Joined();
-    const std::string name = "test_" + std::to_string(spawned_++);
-    return scene.Instantiate(harness.E().Templates().Add(name, std::move(tpl)));
+    return scene.Instantiate(harness.AddTemplate("test_" + std::to_string(spawned_++), object, "level.json"));
   }
   ItemContainer* SpawnStack(const nlohmann::json& stack) { return Spawn(stack)->GetComponent<ItemContainer>(); }
 

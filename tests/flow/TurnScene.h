@@ -15,7 +15,6 @@
 #include "framework/GameEvents.h"
 #include "framework/MessageBusStatic.h"
 #include "platform/audio/HeadlessAudioBackend.h"
-#include "platform/data/TemplateParser.h"
 #include "platform/haptics/HeadlessHaptics.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
@@ -219,12 +218,7 @@ class TurnScene {
   }
 
   GameObject* Spawn(const nlohmann::json& object) {
-    ObjectTemplate tpl;
-    DataErrors errors;
-    EXPECT_TRUE(TemplateParser(h.E().Registry(), "level.json").Parse(object, tpl, errors)) << errors.Joined();
-    EXPECT_TRUE(h.E().Templates().ValidateTemplate(tpl, errors)) << errors.Joined();
-    const std::string name = "turn_" + std::to_string(spawned_++);
-    return scene.Instantiate(h.E().Templates().Add(name, std::move(tpl)));
+    return scene.Instantiate(h.AddTemplate("turn_" + std::to_string(spawned_++), object, "level.json"));
   }
 
   GameHarness h;
@@ -240,11 +234,7 @@ class TurnScene {
 
  private:
   const ObjectTemplate& AddTemplate(const nlohmann::json& json) {
-    ObjectTemplate tpl;
-    DataErrors errors;
-    EXPECT_TRUE(TemplateParser(h.E().Registry(), "templates.json").Parse(json, tpl, errors)) << errors.Joined();
-    EXPECT_TRUE(h.E().Templates().ValidateTemplate(tpl, errors)) << errors.Joined();
-    return h.E().Templates().Add(json["name"], std::move(tpl));
+    return h.AddTemplate(json["name"], json, "templates.json");
   }
 
   void AddResources() {

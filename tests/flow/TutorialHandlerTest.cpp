@@ -3,7 +3,6 @@
 #include "flow/TutorialHandler.h"
 #include "framework/MessageBusStatic.h"
 #include "platform/data/DataErrors.h"
-#include "platform/data/TemplateParser.h"
 #include "support/GameHarness.h"
 
 namespace curbside {
@@ -23,12 +22,7 @@ class TutorialHandlerTest : public ::testing::Test {
          {{{"type", "TutorialHandler"}, {"TutorialCanvas", "Tutorial/Canvas"}, {"TutorialSteps", steps}}}},
         {"children", {{{"name", "Canvas"}, {"active", false}, {"children", hints}}}},
     };
-    ObjectTemplate tpl;
-    DataErrors errors;
-    EXPECT_TRUE(TemplateParser(h.E().Registry(), "tutorial.json").Parse(json, tpl, errors)) << errors.Joined();
-    const ObjectTemplate& added = h.E().Templates().Add("Tutorial", tpl);
-    EXPECT_TRUE(h.E().Templates().ValidateTemplate(added, errors)) << errors.Joined();
-    root = scene.Instantiate(added);
+    root = scene.Instantiate(h.AddTemplate("Tutorial", json, "tutorial.json"));
     return root->GetComponent<TutorialHandler>();
   }
   static nlohmann::json StepData(int hint, bool colorRequired, const char* color) {

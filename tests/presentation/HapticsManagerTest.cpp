@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "platform/data/TemplateParser.h"
 #include "platform/haptics/HeadlessHaptics.h"
 #include "platform/scene/Scene.h"
 #include "support/GameHarness.h"
@@ -46,11 +45,7 @@ class HapticsManagerTest : public ::testing::Test {
   HapticsManager* Spawn(const std::string& name, nlohmann::json fields = nlohmann::json::object()) {
     fields["type"] = "HapticsManager";
     nlohmann::json object = {{"name", name}, {"components", nlohmann::json::array({fields})}};
-    ObjectTemplate tpl;
-    DataErrors errors;
-    EXPECT_TRUE(TemplateParser(h_.E().Registry(), "test.json").Parse(object, tpl, errors)) << errors.Joined();
-    EXPECT_TRUE(h_.E().Templates().ValidateTemplate(tpl, errors)) << errors.Joined();
-    return scene_.Instantiate(h_.E().Templates().Add(name, std::move(tpl)))->GetComponent<HapticsManager>();
+    return scene_.Instantiate(h_.AddTemplate(name, object))->GetComponent<HapticsManager>();
   }
   HapticsManager* SpawnStarted(nlohmann::json fields = nlohmann::json::object()) {
     HapticsManager* manager = Spawn("Haptics", std::move(fields));

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/HeadlessAudioBackend.h"
-#include "platform/data/TemplateParser.h"
 #include "platform/scene/Scene.h"
 #include "support/GameHarness.h"
 
@@ -27,14 +26,7 @@ class SoundManagerTest : public ::testing::Test {
  protected:
   SoundManagerTest() : scene_(h_.NewScene()) {}
 
-  GameObject* Spawn(const nlohmann::json& object) {
-    ObjectTemplate tpl;
-    DataErrors errors;
-    EXPECT_TRUE(TemplateParser(h_.E().Registry(), "test.json").Parse(object, tpl, errors)) << errors.Joined();
-    EXPECT_TRUE(h_.E().Templates().ValidateTemplate(tpl, errors)) << errors.Joined();
-    const std::string name = object["name"];
-    return scene_.Instantiate(h_.E().Templates().Add(name, std::move(tpl)));
-  }
+  GameObject* Spawn(const nlohmann::json& object) { return scene_.Instantiate(h_.AddTemplate(object["name"], object)); }
   SoundManager* SpawnManager(nlohmann::json managerFields = nlohmann::json::object()) {
     return Spawn(SoundObject("Sound", std::move(managerFields)))->GetComponent<SoundManager>();
   }

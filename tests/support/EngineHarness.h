@@ -1,10 +1,15 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/data/TemplateParser.h"
 #include "platform/engine/Engine.h"
 
 namespace curbside::testing {
@@ -26,6 +31,17 @@ class EngineHarness {
 
   Engine& E() { return *engine; }
   Scene& NewScene(const std::string& name = "Test") { return engine->scenes().CreateEmptyScene(name); }
+
+  // Parses template JSON (errors named as from `file`), checks it against the library and adds
+  // it under `name`; every data error is a test failure.
+  const ObjectTemplate& AddTemplate(const std::string& name, const nlohmann::json& object,
+                                    const std::string& file = "test.json") {
+    ObjectTemplate tpl;
+    DataErrors errors;
+    EXPECT_TRUE(TemplateParser(engine->Registry(), file).Parse(object, tpl, errors)) << errors.Joined();
+    EXPECT_TRUE(engine->Templates().ValidateTemplate(tpl, errors)) << errors.Joined();
+    return engine->Templates().Add(name, std::move(tpl));
+  }
 
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine->Frame(kStep);

@@ -11,7 +11,6 @@
 #include "board/ResourceManager.h"
 #include "flow/Controls.h"
 #include "flow/ItemComponent.h"
-#include "platform/data/TemplateParser.h"
 #include "platform/haptics/HeadlessHaptics.h"
 #include "platform/scene/Scene.h"
 #include "presentation/HapticsManager.h"
@@ -165,13 +164,7 @@ class BusTestScene {
   ResourceManager* resources = nullptr;
 
  private:
-  const ObjectTemplate& AddTemplate(const nlohmann::json& json) {
-    ObjectTemplate tpl;
-    DataErrors errors;
-    EXPECT_TRUE(TemplateParser(h.E().Registry(), "test.json").Parse(json, tpl, errors)) << errors.Joined();
-    EXPECT_TRUE(h.E().Templates().ValidateTemplate(tpl, errors)) << errors.Joined();
-    return h.E().Templates().Add(json["name"], std::move(tpl));
-  }
+  const ObjectTemplate& AddTemplate(const nlohmann::json& json) { return h.AddTemplate(json["name"], json); }
 
   void AddResources() {
     auto* resources = scene.CreateGameObject("Resources")->AddComponent<ResourceManager>();
