@@ -13,13 +13,16 @@ QualitySettings::QualitySettings()
           {"Default", 4, false, 1.0f},
       } {}
 
+int QualitySettings::ClampedLevel(int index) const {
+  return std::clamp(index, 0, static_cast<int>(levels_.size()) - 1);
+}
+
 void QualitySettings::SetLevel(int index) {
-  if (!pinned_) level_ = std::clamp(index, 0, static_cast<int>(levels_.size()) - 1);
+  if (!pinned_) level_ = ClampedLevel(index);
 }
 
 void QualitySettings::Pin(int index) {
-  pinned_ = false;
-  SetLevel(index);
+  level_ = ClampedLevel(index);
   pinned_ = true;
 }
 

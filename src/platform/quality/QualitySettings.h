@@ -60,6 +60,8 @@ class QualitySettings {
   float DeviceSmoothFrameSeconds(float measuredSeconds, float timeScale) const;
 
  private:
+  int ClampedLevel(int index) const;
+
   std::vector<QualityLevel> levels_;
   int level_ = kDefaultLevel;
   bool pinned_ = false;
