@@ -6,8 +6,10 @@
 
 #include <DetourNavMeshQuery.h>
 #include <DetourObstacleAvoidance.h>
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/navigation/NavMeshTiles.h"
 #include "platform/navigation/NavPolyFlagsProcess.h"
 
@@ -52,8 +54,7 @@ void NavCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crow
 
 NavCrowd::NavCrowd(const NavMeshSettings& settings) : settings_(settings) {
   const int size = settings.maxAgents > 0 ? settings.maxAgents : 0;
-  slots_.resize(size);
-  for (int i = size - 1; i >= 0; --i) free_.push_back(static_cast<std::uint32_t>(i));
+  slots_.reserve(size);
   enabled_.reserve(size);
 }
 
@@ -70,24 +71,29 @@ NavStatus NavCrowd::Attach(NavMeshTiles& mesh) {
   const dtObstacleAvoidanceParams avoidance = HighQualityAvoidance();
   crowd_->setObstacleAvoidanceParams(kHighQualityAvoidance, &avoidance);
   crowd_->getEditableFilter(0)->setIncludeFlags(NavPolyFlagsProcess::kWalkFlag);
-  for (const std::uint32_t index : enabled_) Place(slots_[index]);
+  for (const std::uint32_t index : enabled_) Admit(index);
   return NavStatus::Ok();
 }
 
 void NavCrowd::Detach() {
-  if (crowd_) {
-    for (const std::uint32_t index : enabled_) {
-      Slot& slot = slots_[index];
-      if (slot.crowdIndex >= 0) slot.position = ToVec(CrowdAgent(slot)->npos);
-      slot.crowdIndex = -1;
-    }
+  for (const std::uint32_t index : enabled_) {
+    Slot& slot = slots_[index];
+    if (crowd_ && slot.crowdIndex >= 0) slot.position = ToVec(CrowdAgent(slot)->npos);
+    slot.crowdIndex = -1;
+    slot.waiting = false;
   }
+  waiting_.clear();
+  inCrowd_ = 0;
   crowd_.reset();
   mesh_ = nullptr;
 }
 
 AgentId NavCrowd::Add(const glm::vec3& position, const AgentParams& params) {
-  if (free_.empty() || !Finite(position) || !params.Validate(settings_.maxAgentRadius)) return {};
+  if (!Finite(position) || !params.Validate(settings_.maxAgentRadius)) return {};
+  if (free_.empty()) {
+    free_.push_back(static_cast<std::uint32_t>(slots_.size()));
+    slots_.emplace_back();
+  }
   const std::uint32_t index = free_.back();
   free_.pop_back();
   Slot& slot = slots_[index];
@@ -123,14 +129,22 @@ bool NavCrowd::SetEnabled(AgentId id, bool enabled) {
   if (enabled) {
     slot->enabledIndex = static_cast<int>(enabled_.size());
     enabled_.push_back(id.index);
-    if (crowd_) Place(*slot);
+    if (crowd_) Admit(id.index);
   } else {
+    const bool heldPlace = slot->crowdIndex >= 0;
     TakeOut(*slot);
+    LeaveQueue(id.index);
     // A disabled agent forgets its walk, so enabling it again leaves it standing.
     slot->hasDestination = false;
     RemoveFromEnabled(id.index);
+    if (heldPlace) AdmitWaiting();
   }
   return true;
+}
+
+bool NavCrowd::IsInCrowd(AgentId id) const {
+  const Slot* slot = Find(id);
+  return slot != nullptr && slot->crowdIndex >= 0;
 }
 
 bool NavCrowd::IsEnabled(AgentId id) const {
@@ -145,7 +159,16 @@ bool NavCrowd::IsOnMesh(AgentId id) const {
 
 bool NavCrowd::SetDestination(AgentId id, const glm::vec3& destination) {
   Slot* slot = Find(id);
-  if (slot == nullptr || !OnMesh(*slot) || !Finite(destination)) return false;
+  if (slot == nullptr || !Finite(destination)) return false;
+  if (slot->waiting) {
+    // Requested as soon as the agent gets its place.
+    const std::optional<NavPoint> point = mesh_->FindNearest(destination, settings_.destinationSearchExtents);
+    if (!point) return false;
+    slot->hasDestination = true;
+    slot->destination = point->position;
+    return true;
+  }
+  if (!OnMesh(*slot)) return false;
   return RequestTarget(*slot, destination, settings_.destinationSearchExtents);
 }
 
@@ -176,10 +199,17 @@ bool NavCrowd::IsStopped(AgentId id) const {
 bool NavCrowd::Warp(AgentId id, const glm::vec3& position) {
   Slot* slot = Find(id);
   if (slot == nullptr || !Finite(position)) return false;
+  const bool heldPlace = slot->crowdIndex >= 0;
   TakeOut(*slot);
   slot->position = position;
   slot->hasDestination = false;
-  if (slot->enabled && crowd_) Place(*slot);
+  if (!slot->enabled || !crowd_ || slot->waiting) return true;
+  // An agent keeps its place in the crowd across a warp; it gives it up only when it lands off the mesh.
+  if (heldPlace) {
+    if (!Place(*slot)) AdmitWaiting();
+  } else {
+    Admit(id.index);
+  }
   return true;
 }
 
@@ -322,13 +352,30 @@ bool NavCrowd::Place(Slot& slot) {
   const dtCrowdAgentParams params = CrowdParams(slot);
   const float position[3] = {point->position.x, point->position.y, point->position.z};
   const int index = crowd_->addAgent(position, &params);
-  if (index < 0) return false;
+  if (index < 0) {
+    Debug::LogError("Navigation crowd refused an agent it had room for");
+    return false;
+  }
   slot.crowdIndex = index;
   slot.position = point->position;
+  ++inCrowd_;
   if (slot.hasDestination && !RequestTarget(slot, slot.destination, settings_.placementSearchExtents)) {
     slot.hasDestination = false;
   }
   return true;
+}
+
+void NavCrowd::Admit(std::uint32_t index) {
+  Slot& slot = slots_[index];
+  if (inCrowd_ < settings_.maxAgents) {
+    Place(slot);
+    return;
+  }
+  if (waiting_.empty()) {
+    Debug::LogError(fmt::format("Navigation crowd full: {} agents walk, more wait for a place", inCrowd_));
+  }
+  slot.waiting = true;
+  waiting_.push_back(index);
 }
 
 void NavCrowd::TakeOut(Slot& slot) {
@@ -336,6 +383,23 @@ void NavCrowd::TakeOut(Slot& slot) {
   slot.position = ToVec(CrowdAgent(slot)->npos);
   crowd_->removeAgent(slot.crowdIndex);
   slot.crowdIndex = -1;
+  --inCrowd_;
+}
+
+void NavCrowd::LeaveQueue(std::uint32_t index) {
+  Slot& slot = slots_[index];
+  if (!slot.waiting) return;
+  slot.waiting = false;
+  std::erase(waiting_, index);
+}
+
+void NavCrowd::AdmitWaiting() {
+  while (crowd_ && inCrowd_ < settings_.maxAgents && !waiting_.empty()) {
+    const std::uint32_t index = waiting_.front();
+    waiting_.pop_front();
+    slots_[index].waiting = false;
+    Place(slots_[index]);
+  }
 }
 
 bool NavCrowd::RequestTarget(Slot& slot, const glm::vec3& destination, const glm::vec3& searchExtents) {

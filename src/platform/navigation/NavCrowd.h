@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,12 +17,15 @@ namespace curbside {
 
 class NavMeshTiles;
 
-// The agents of the world. Only enabled agents are in the Detour crowd, so agents standing still
-// (disabled) cost nothing per update; a disabled agent keeps just its position and parameters.
-// Units, limits and the meaning of each call are those of NavWorld, which forwards here.
+// The agents of the world. Any number of agents may be registered; only enabled agents are in the
+// Detour crowd, so agents standing still (disabled) cost nothing per update and keep just their
+// position and parameters. The crowd walks at most settings.maxAgents agents at once: an agent
+// enabled while it is full waits, in the order of enabling, for the next place to free up (an
+// error says so once each time the crowd fills). Units, limits and the meaning of each call are
+// those of NavWorld, which forwards here.
 class NavCrowd {
  public:
-  // Sizes the pool to settings.maxAgents; the settings must outlive this object.
+  // The settings must outlive this object.
   explicit NavCrowd(const NavMeshSettings& settings);
   ~NavCrowd();
   NavCrowd(const NavCrowd&) = delete;
@@ -38,6 +42,11 @@ class NavCrowd {
   bool Contains(AgentId id) const { return Find(id) != nullptr; }
   int Count() const { return count_; }
   int EnabledCount() const { return static_cast<int>(enabled_.size()); }
+  // Enabled agents in the crowd, and those waiting for a place in it.
+  int InCrowdCount() const { return inCrowd_; }
+  int WaitingCount() const { return static_cast<int>(waiting_.size()); }
+  // Enabled and holding a place in the crowd (on the mesh or not).
+  bool IsInCrowd(AgentId id) const;
 
   bool SetEnabled(AgentId id, bool enabled);
   bool IsEnabled(AgentId id) const;
@@ -69,6 +78,7 @@ class NavCrowd {
     bool enabled = false;
     bool stopped = false;
     bool hasDestination = false;
+    bool waiting = false;         // enabled, queued for a place in the crowd
     AgentParams params;
     glm::vec3 position{0.0f};     // kept while out of the crowd
     glm::vec3 destination{0.0f};  // on the mesh
@@ -83,7 +93,12 @@ class NavCrowd {
   const dtCrowdAgent* CrowdAgent(const Slot& slot) const;
   dtCrowdAgentParams CrowdParams(const Slot& slot) const;
   bool Place(Slot& slot);
+  // Places the agent, or queues it when the crowd is full.
+  void Admit(std::uint32_t index);
   void TakeOut(Slot& slot);
+  void LeaveQueue(std::uint32_t index);
+  // Fills the crowd's free places from the front of the queue.
+  void AdmitWaiting();
   bool RequestTarget(Slot& slot, const glm::vec3& destination, const glm::vec3& searchExtents);
   void RemoveFromEnabled(std::uint32_t index);
 
@@ -93,7 +108,9 @@ class NavCrowd {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> enabled_;
+  std::deque<std::uint32_t> waiting_;
   int count_ = 0;
+  int inCrowd_ = 0;
 };
 
 }  // namespace curbside

@@ -5,7 +5,7 @@
 
 namespace curbside {
 
-// How the navmesh is voxelised and how big the agent and obstacle pools are. World units
+// How the navmesh is voxelised and how big the crowd and the obstacle pool are. World units
 // (one board cell is 1 x 1), seconds, degrees. Defaults fit passengers of radius about 0.2.
 struct NavMeshSettings {
   // Voxel size on the ground plane and vertically. Smaller is more exact and slower to build.
@@ -27,7 +27,8 @@ struct NavMeshSettings {
   float maxEdgeErrorCells = 1.3f;
   float maxEdgeLength = 2.0f;
 
-  // Pool sizes, fixed when the world is made.
+  // Agents walking at once (enabled agents; any number may stand disabled), and obstacles.
+  // Fixed when the world is made.
   int maxAgents = 256;
   int maxObstacles = 256;
   // Largest radius an agent may be given; it sizes the crowd's neighbour grid.

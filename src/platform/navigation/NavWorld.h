@@ -59,14 +59,16 @@ class NavWorld {
   bool RemoveObstacle(ObstacleId id);
   bool HasObstacle(ObstacleId id) const { return obstacles_.Contains(id); }
 
-  // --- Agents (pool of settings.maxAgents) ---
+  // --- Agents (any number; settings.maxAgents of them walk at once) ---
   // An enabled agent at `position`, placed on the nearest point of the mesh once there is one.
-  // Null id when the pool is full or the parameters are out of their limits.
+  // Null id only when the parameters are out of their limits.
   AgentId AddAgent(const glm::vec3& position, const AgentParams& params);
   bool RemoveAgent(AgentId id) { return agents_.Remove(id); }
   bool HasAgent(AgentId id) const { return agents_.Contains(id); }
   // A disabled agent leaves the crowd: it costs nothing, does not move and forgets its
-  // destination. Enabling places it on the mesh near its position.
+  // destination. Enabling places it on the mesh near its position; while settings.maxAgents
+  // agents are enabled already, it waits (standing, logged as an error) for one of them to be
+  // disabled, and a destination given meanwhile is walked once it has its place.
   bool SetAgentEnabled(AgentId id, bool enabled) { return agents_.SetEnabled(id, enabled); }
   bool IsAgentEnabled(AgentId id) const { return agents_.IsEnabled(id); }
   // Enabled and standing on the mesh. False when no mesh point was within placementSearchExtents
@@ -101,6 +103,10 @@ class NavWorld {
   void ReadEnabledAgents(std::vector<AgentPose>& out) const { agents_.ReadEnabled(out); }
   int AgentCount() const { return agents_.Count(); }
   int EnabledAgentCount() const { return agents_.EnabledCount(); }
+  // Enabled agents that hold a place in the crowd, and those still waiting for one.
+  int CrowdAgentCount() const { return agents_.InCrowdCount(); }
+  int WaitingAgentCount() const { return agents_.WaitingCount(); }
+  bool IsAgentInCrowd(AgentId id) const { return agents_.IsInCrowd(id); }
 
  private:
   NavMeshSettings settings_;

@@ -1,7 +1,6 @@
 #include "platform/navigation/SceneNavigation.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -14,7 +13,12 @@ void SceneNavigation::AddSurface(NavMeshSurface& surface) {
   floorDirty_ = true;
 }
 
-void SceneNavigation::AddAgent(NavMeshAgent& agent) { agents_.emplace_back(&agent); }
+void SceneNavigation::AddAgent(NavMeshAgent& agent) {
+  const AgentId id = agent.Id();
+  if (id.IsNull()) return;
+  if (agents_.size() <= id.index) agents_.resize(id.index + 1);
+  agents_[id.index] = Ref<NavMeshAgent>(&agent);
+}
 
 void SceneNavigation::RemoveSurface(NavMeshSurface& surface) {
   std::erase_if(surfaces_, [&](const Ref<NavMeshSurface>& s) { return !s.Get() || s.Get() == &surface; });
@@ -49,15 +53,11 @@ void SceneNavigation::Step(float scaledDelta) {
   if (world_.ObstaclesPending()) world_.FlushObstacles();
   world_.Update(scaledDelta);
   // The crowd owns the positions of enabled agents: copy them onto their objects.
-  std::erase_if(agents_, [](const Ref<NavMeshAgent>& a) { return !a.Get(); });
-  std::unordered_map<std::uint32_t, NavMeshAgent*> byAgent;
-  for (auto& ref : agents_)
-    if (ref->IsActiveAndEnabled()) byAgent[ref->Id().index] = ref.Get();
-  poses_.clear();
   world_.ReadEnabledAgents(poses_);
   for (const AgentPose& pose : poses_) {
-    auto it = byAgent.find(pose.id.index);
-    if (it != byAgent.end() && it->second->Id() == pose.id) it->second->ApplyPose(pose.position);
+    if (pose.id.index >= agents_.size()) continue;
+    NavMeshAgent* agent = agents_[pose.id.index].Get();
+    if (agent && agent->Id() == pose.id && agent->IsActiveAndEnabled()) agent->ApplyPose(pose.position);
   }
 }
 

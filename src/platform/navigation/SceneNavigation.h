@@ -28,6 +28,7 @@ class SceneNavigation {
  private:
   NavWorld world_;
   std::vector<Ref<NavMeshSurface>> surfaces_;
+  // By agent slot index, so copying the walkers out costs nothing per standing agent.
   std::vector<Ref<NavMeshAgent>> agents_;
   std::vector<AgentPose> poses_;
   bool floorDirty_ = false;

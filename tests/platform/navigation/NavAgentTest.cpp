@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "NavTestWorld.h"
+#include "platform/core/Log.h"
 
 namespace curbside {
 namespace {
@@ -221,16 +223,77 @@ INSTANTIATE_TEST_SUITE_P(Params, NavAgentParamsTest,
                                          BadParamsCase{"ZeroAcceleration", {0.2f, 1.0f, 3.5f, 0.0f, AgentAvoidance::None}}),
                          [](const testing::TestParamInfo<BadParamsCase>& info) { return std::string(info.param.name); });
 
-TEST(NavAgentPool, PoolRefusesAgentsBeyondMaxAgentsUntilOneIsRemoved) {
+TEST(NavAgentPool, AnyNumberOfStandingAgentsCanBeRegistered) {
   NavMeshSettings settings;
   settings.maxAgents = 2;
   NavWorld world(settings);
   ASSERT_TRUE(world.Build(FlatFloor(6, 6)));
-  const AgentId first = world.AddAgent({1, 0, 1}, AgentParams{});
-  EXPECT_FALSE(world.AddAgent({2, 0, 1}, AgentParams{}).IsNull());
-  EXPECT_TRUE(world.AddAgent({3, 0, 1}, AgentParams{}).IsNull());
-  world.RemoveAgent(first);
-  EXPECT_FALSE(world.AddAgent({3, 0, 1}, AgentParams{}).IsNull());
+  std::vector<AgentId> ids;
+  for (int i = 0; i < 300; ++i) {
+    ids.push_back(world.AddAgent({1, 0, 1}, AgentParams{}));
+    ASSERT_FALSE(ids.back().IsNull()) << "agent " << i;
+    world.SetAgentEnabled(ids.back(), false);
+  }
+  EXPECT_EQ(world.AgentCount(), 300);
+  EXPECT_EQ(world.CrowdAgentCount(), 0);
+  // Each id reaches its own agent.
+  world.Warp(ids[299], {4, 0, 4});
+  EXPECT_LT(GroundDistance(*world.AgentPosition(ids[299]), {4, 0, 4}), 0.01f);
+  EXPECT_LT(GroundDistance(*world.AgentPosition(ids[298]), {1, 0, 1}), 0.01f);
+}
+
+// Two places in the crowd; four agents want to walk.
+class NavCrowdQueueTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    settings.maxAgents = 2;
+    world = std::make_unique<NavWorld>(settings);
+    ASSERT_TRUE(world->Build(FlatFloor(12, 6)));
+    for (int i = 0; i < 4; ++i) agents.push_back(world->AddAgent({1, 0, 1.0f + i}, AgentParams{}));
+  }
+
+  NavMeshSettings settings;
+  std::unique_ptr<NavWorld> world;
+  std::vector<AgentId> agents;
+  ScopedLogCapture log;
+};
+
+TEST_F(NavCrowdQueueTest, AgentsBeyondTheCrowdWaitStandingAndTheFullCrowdIsAnError) {
+  EXPECT_EQ(world->CrowdAgentCount(), 2);
+  EXPECT_EQ(world->WaitingAgentCount(), 2);
+  EXPECT_TRUE(world->IsAgentInCrowd(agents[0]));
+  EXPECT_FALSE(world->IsAgentInCrowd(agents[2]));
+  // One error when the crowd fills, not one per waiting agent.
+  EXPECT_EQ(log->Count("Navigation crowd full: 2 agents walk, more wait for a place"), 1);
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "Navigation crowd full: 2 agents walk, more wait for a place"));
+
+  EXPECT_TRUE(world->SetDestination(agents[2], {10, 0, 3}));
+  StepFrames(*world, 30);
+  EXPECT_LT(GroundDistance(*world->AgentPosition(agents[2]), {1, 0, 3}), 0.01f);
+}
+
+TEST_F(NavCrowdQueueTest, AWaitingAgentTakesTheFirstFreedPlaceAndWalksTheDestinationItWasGiven) {
+  const glm::vec3 goal{10, 0, 3};
+  ASSERT_TRUE(world->SetDestination(agents[2], goal));
+  world->SetAgentEnabled(agents[0], false);
+  EXPECT_TRUE(world->IsAgentInCrowd(agents[2]));
+  EXPECT_FALSE(world->IsAgentInCrowd(agents[3]));
+  EXPECT_GT(StepUntilArrived(*world, agents[2], goal, 10.0f), 0);
+
+  // A waiting agent that is disabled leaves the queue; removing a walker admits the next one.
+  world->SetAgentEnabled(agents[3], false);
+  world->RemoveAgent(agents[1]);
+  EXPECT_EQ(world->CrowdAgentCount(), 1);
+  EXPECT_EQ(world->WaitingAgentCount(), 0);
+  world->SetAgentEnabled(agents[3], true);
+  EXPECT_TRUE(world->IsAgentInCrowd(agents[3]));
+}
+
+TEST_F(NavCrowdQueueTest, AWarpedWalkerKeepsItsPlace) {
+  world->Warp(agents[0], {5, 0, 5});
+  EXPECT_TRUE(world->IsAgentInCrowd(agents[0]));
+  EXPECT_FALSE(world->IsAgentInCrowd(agents[2]));
+  EXPECT_EQ(world->WaitingAgentCount(), 2);
 }
 
 TEST_F(NavAgentTest, ReadEnabledAgentsListsEachEnabledAgentWithItsLivePose) {
