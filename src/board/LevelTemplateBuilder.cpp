@@ -19,8 +19,12 @@ std::string CellName(const char* kind, int x, int y) {
   return std::string(kind) + "_" + std::to_string(x) + "_" + std::to_string(y);
 }
 
-// A unit box standing on the floor of the cell: what taps hit and what walkers go around.
+// A unit box standing on the floor of the cell: what taps hit.
 json CellBox() { return {{"Center", Vec(glm::vec3(0.0f, 0.5f, 0.0f))}, {"Size", Vec(glm::vec3(1.0f))}}; }
+// What walkers go around. The navmesh widens every obstacle by its agent radius (0.2 each side),
+// so 0.7 closes the board 1.1 wide a cell: no gap between neighbours, and an opened cell is a
+// walkway 0.9 wide. A full cell would pinch a walkway to 0.6 and corners to nothing.
+json ObstacleBox() { return {{"Center", Vec(glm::vec3(0.0f, 0.5f, 0.0f))}, {"Size", Vec(glm::vec3(0.7f, 1.0f, 0.7f))}}; }
 
 constexpr glm::vec4 kStackTile{0.78f, 0.80f, 0.86f, 1.0f};
 constexpr glm::vec4 kFrontTile{0.96f, 0.88f, 0.62f, 1.0f};  // the row that leads off the board
@@ -81,7 +85,7 @@ ObjectTemplate LevelTemplateBuilder::Stack(const LevelCell& cell, int x, int y) 
   }
   stack.components.push_back(Component("ItemContainer", std::move(fields)));
   stack.components.push_back(Component("BoxCollider", CellBox()));
-  stack.components.push_back(Component("NavMeshObstacle", CellBox()));
+  stack.components.push_back(Component("NavMeshObstacle", ObstacleBox()));
   stack.children.push_back(Tile(cell.front ? "FrontTile" : "StackTile", cell.front ? kFrontTile : kStackTile,
                                 glm::vec3(0.94f, 0.1f, 0.94f), -0.05f));
   if (cell.empty) return stack;
@@ -109,7 +113,7 @@ ObjectTemplate LevelTemplateBuilder::Exit(int x, int y) const {
 ObjectTemplate LevelTemplateBuilder::Blocked(int x, int y) const {
   ObjectTemplate block = Node(CellName("Block", x, y), CellCentre(x, y));
   block.components.push_back(Component("GridBlockComponent"));
-  block.components.push_back(Component("NavMeshObstacle", CellBox()));
+  block.components.push_back(Component("NavMeshObstacle", ObstacleBox()));
   block.children.push_back(Tile("Block", kBlock, glm::vec3(0.92f, 0.7f, 0.92f), 0.35f));
   return block;
 }
