@@ -18,7 +18,6 @@ namespace curbside {
 namespace {
 
 constexpr int kQuietFramesBeforeTap = 3;
-constexpr double kSettleSeconds = 2.0;
 
 struct Group {
   ItemContainer* tap = nullptr;  // a pickable stack of the group
@@ -45,18 +44,68 @@ std::vector<Group> PickableGroups(LevelHandler& level, const std::vector<ItemCon
   return groups;
 }
 
+// The colour the tutorial insists on now, or None; it refuses taps on other colours.
+ItemTypesEnum RequiredColour(Engine& engine) {
+  auto* tutorial = engine.scenes().FindObjectOfType<TutorialHandler>();
+  return tutorial ? tutorial->GetRequiredColor() : ItemTypesEnum::None;
+}
+
+// A generator of the bot's own, apart from the game's shared one even for the same seed.
+std::int32_t BotStream(std::int32_t seed) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) * 2654435761u ^ 0x5bd1e995u);
+}
+
 }  // namespace
 
-ItemContainer* Bot::ChooseStack() const {
+std::optional<BotPolicy> BotPolicyFromName(const std::string& name) {
+  for (BotPolicy policy : {BotPolicy::Greedy, BotPolicy::Random, BotPolicy::Novice})
+    if (name == BotPolicyName(policy)) return policy;
+  return std::nullopt;
+}
+
+const char* BotPolicyName(BotPolicy policy) {
+  switch (policy) {
+    case BotPolicy::Greedy:
+      return "greedy";
+    case BotPolicy::Random:
+      return "random";
+    case BotPolicy::Novice:
+      return "novice";
+  }
+  return "greedy";
+}
+
+Bot::Bot(Engine& engine, const BotSettings& settings)
+    : engine_(engine), settings_(settings), random_(BotStream(settings.seed)), board_(engine) {}
+
+ItemContainer* Bot::ChooseStack() {
+  switch (settings_.policy) {
+    case BotPolicy::Greedy:
+      return ChooseGreedy();
+    case BotPolicy::Random:
+      return ChooseAtRandom();
+    case BotPolicy::Novice:
+      return random_.Value() < settings_.mistakes ? ChooseAtRandom() : ChooseGreedy();
+  }
+  return ChooseGreedy();
+}
+
+ItemContainer* Bot::ChooseAtRandom() {
+  std::vector<ItemContainer*> stacks = board_.PickableStacks();
+  const ItemTypesEnum required = RequiredColour(engine_);
+  if (required != ItemTypesEnum::None)
+    std::erase_if(stacks, [&](const ItemContainer* s) { return s->GetItemType() != required; });
+  if (stacks.empty()) return nullptr;
+  return stacks[static_cast<std::size_t>(random_.Range(0, static_cast<std::int32_t>(stacks.size())))];
+}
+
+ItemContainer* Bot::ChooseGreedy() const {
   LevelHandler* level = board_.Level();
   if (!level) return nullptr;
   std::vector<Group> groups = PickableGroups(*level, board_.PickableStacks());
-  // The tutorial refuses other colours while a step asks for one.
-  if (auto* tutorial = engine_.scenes().FindObjectOfType<TutorialHandler>()) {
-    const ItemTypesEnum required = tutorial->GetRequiredColor();
-    if (required != ItemTypesEnum::None)
-      std::erase_if(groups, [&](const Group& g) { return g.colour != required; });
-  }
+  const ItemTypesEnum required = RequiredColour(engine_);
+  if (required != ItemTypesEnum::None)
+    std::erase_if(groups, [&](const Group& g) { return g.colour != required; });
   if (groups.empty()) return nullptr;
 
   // 1. The waiting bus's colour, largest group first.
@@ -111,7 +160,7 @@ bool Bot::BeforeFrame() {
     outcome_ = level->IsCompleted() ? "Completed" : "Failed";
     endedLevel_ = level;
     Debug::Log("Bot: level " + *outcome_ + " after " + std::to_string(taps_) + " taps");
-    endAt_ = now + kSettleSeconds;
+    endAt_ = now + settings_.settleSeconds;
     return true;
   }
   auto* manager = engine_.scenes().FindObjectOfType<GameManager>();

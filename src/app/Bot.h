@@ -4,11 +4,25 @@
 
 #include "app/BoardView.h"
 #include "app/PointerTap.h"
+#include "platform/core/Random.h"
 
 namespace curbside {
 
 class Engine;
 class ItemContainer;
+
+// How the bot picks: `greedy` is the policy below; `random` taps a pickable stack drawn
+// uniformly; `novice` plays greedy but, with probability `mistakes`, taps a random one.
+enum class BotPolicy { Greedy, Random, Novice };
+std::optional<BotPolicy> BotPolicyFromName(const std::string& name);
+const char* BotPolicyName(BotPolicy policy);
+
+struct BotSettings {
+  BotPolicy policy = BotPolicy::Greedy;
+  double mistakes = 0.25;      // novice only, [Limit: 0 .. 1]
+  std::int32_t seed = 0;       // the bot's own draws; the game's draws are not touched
+  double settleSeconds = 2.0;  // after the level ends, so the screens save the progress
+};
 
 // The built-in player. Whenever the board is quiet (see BoardView::IsQuiet) it taps one pickable
 // stack, through the real pointer and ray cast, chosen by this policy:
@@ -21,7 +35,7 @@ class ItemContainer;
 // ended (after a short settle, so the screens save the progress).
 class Bot {
  public:
-  explicit Bot(Engine& engine) : engine_(engine), board_(engine) {}
+  explicit Bot(Engine& engine, const BotSettings& settings = {});
 
   // Called before every frame. Returns false once the run should end.
   bool BeforeFrame();
@@ -31,13 +45,19 @@ class Bot {
   // The level whose end gave the outcome; null before, and once that level is gone.
   LevelHandler* EndedLevel() const;
 
-  // The stack the policy picks now; null when no stack may be picked.
-  ItemContainer* ChooseStack() const;
+  // The stack the policy picks now; null when no stack may be picked. Random and novice
+  // policies draw from the bot's generator.
+  ItemContainer* ChooseStack();
+  // The built-in policy's pick.
+  ItemContainer* ChooseGreedy() const;
 
  private:
   void Tap(const ItemContainer& stack);
+  ItemContainer* ChooseAtRandom();
 
   Engine& engine_;
+  BotSettings settings_;
+  Random random_;
   BoardView board_;
   std::optional<std::string> outcome_;
   double endAt_ = -1.0;

@@ -7,8 +7,9 @@
 
 namespace curbside {
 
-BotRun::BotRun(Engine& engine, bool keepPlaying) : engine_(engine), keepPlaying_(keepPlaying) {
-  bot_.emplace(engine_);
+BotRun::BotRun(Engine& engine, bool keepPlaying, const BotSettings& settings)
+    : engine_(engine), keepPlaying_(keepPlaying), settings_(settings) {
+  bot_.emplace(engine_, settings_);
 }
 
 bool BotRun::BeforeFrame() {
@@ -20,7 +21,7 @@ bool BotRun::BeforeFrame() {
     }
     endedLevel_ = nullptr;
     pressed_ = false;
-    bot_.emplace(engine_);
+    bot_.emplace(engine_, settings_);
   }
   if (bot_->BeforeFrame()) return true;
   ++levelsEnded_;
@@ -28,7 +29,7 @@ bool BotRun::BeforeFrame() {
   endedLevel_ = bot_->EndedLevel();
   if (!endedLevel_) {
     // No level to end: start over with a bot that waits for one.
-    bot_.emplace(engine_);
+    bot_.emplace(engine_, settings_);
     return true;
   }
   MoveOn();

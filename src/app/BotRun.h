@@ -15,7 +15,7 @@ class LevelHandler;
 // a fresh Bot takes the level that the reload brings.
 class BotRun {
  public:
-  BotRun(Engine& engine, bool keepPlaying);
+  BotRun(Engine& engine, bool keepPlaying, const BotSettings& settings = {});
 
   // Called before every frame. False once the run should end: in a single-level run when the
   // level has ended and settled; a demo never ends by itself (the window or the game quits).
@@ -35,6 +35,7 @@ class BotRun {
 
   Engine& engine_;
   bool keepPlaying_;
+  BotSettings settings_;
   std::optional<Bot> bot_;
   Ref<LevelHandler> endedLevel_;  // set from a level's end until the reload destroys it
   bool pressed_ = false;          // the button that moves on has been pressed

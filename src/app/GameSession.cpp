@@ -6,6 +6,7 @@
 #include "app/ComponentCatalog.h"
 #include "flow/ItemComponent.h"
 #include "board/LevelFileLoader.h"
+#include "framework/LevelLoader.h"
 #include "platform/screen/DeviceProfileTable.h"
 
 namespace curbside {
@@ -14,6 +15,7 @@ GameSession::GameSession(LaunchOptions options) : options_(std::move(options)) {
 
 GameSession::~GameSession() {
   engine_.reset();  // components save and unbind while the store and sinks still exist
+  LevelLoader::OverrideSeed(std::nullopt);
   SettingsStore::SetActive(nullptr);
   if (console_) Debug::RemoveSink(console_);
   if (file_) Debug::RemoveSink(file_);
@@ -56,16 +58,8 @@ bool GameSession::Boot(DataErrors& errors, const BeforeSceneLoad& beforeSceneLoa
   }
 
   dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
-  saveDir_ = options_.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(options_.saveDir);
-  std::error_code ec;
-  std::filesystem::create_directories(saveDir_, ec);
-  if (ec || !std::filesystem::is_directory(saveDir_)) {
-    errors.Add(saveDir_.string() + ": cannot create save directory");
-    return false;
-  }
-  store_ = SettingsStore(saveDir_ / "prefs.json");
-  store_.Load();
-  SettingsStore::SetActive(&store_);
+  if (!OpenStore(errors)) return false;
+  LevelLoader::OverrideSeed(options_.seed);
 
   engine_ = std::make_unique<Engine>();
   RegisterAllComponents(engine_->Registry());
@@ -77,6 +71,25 @@ bool GameSession::Boot(DataErrors& errors, const BeforeSceneLoad& beforeSceneLoa
   ItemComponent::ResetStatics();
   if (!engine_->scenes().LoadNow(kMainScene)) return false;
   return !options_.handCursor || AddHandCursor(errors);
+}
+
+bool GameSession::OpenStore(DataErrors& errors) {
+  if (options_.memoryStore) {
+    store_ = SettingsStore();
+    SettingsStore::SetActive(&store_);
+    return true;
+  }
+  saveDir_ = options_.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(options_.saveDir);
+  std::error_code ec;
+  std::filesystem::create_directories(saveDir_, ec);
+  if (ec || !std::filesystem::is_directory(saveDir_)) {
+    errors.Add(saveDir_.string() + ": cannot create save directory");
+    return false;
+  }
+  store_ = SettingsStore(saveDir_ / "prefs.json");
+  store_.Load();
+  SettingsStore::SetActive(&store_);
+  return true;
 }
 
 bool GameSession::SetUpDevice(DataErrors& errors) {

@@ -33,6 +33,7 @@ class GameSession {
   Engine& engine() { return *engine_; }
   SettingsStore& Store() { return store_; }
   const LaunchOptions& Options() const { return options_; }
+  // Empty with an in-memory store.
   const std::filesystem::path& SaveDir() const { return saveDir_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }
 
@@ -51,6 +52,7 @@ class GameSession {
   static std::filesystem::path DefaultSaveDir();
 
  private:
+  bool OpenStore(DataErrors& errors);
   bool LoadData(DataErrors& errors);
   bool SetUpDevice(DataErrors& errors);
   bool AddHandCursor(DataErrors& errors);

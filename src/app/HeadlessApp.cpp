@@ -33,7 +33,7 @@ int RunHeadless(const LaunchOptions& options) {
   Engine& engine = session.engine();
   GameScriptTargets targets(engine, &session);
   ScriptRunner runner(std::move(actions), options.seconds);
-  BotRun bot(engine, /*keepPlaying=*/false);
+  BotRun bot(engine, /*keepPlaying=*/false, options.Bot());
   const double timeLimit = options.seconds;
   while (!engine.QuitRequested()) {
     if (options.bot) {

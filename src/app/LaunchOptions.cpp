@@ -44,6 +44,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--hand-cursor", o.handCursor, "Show a hand under the mouse instead of the cursor (for recordings)");
   app.add_option("--screenshot", o.screenshotFile,
                  "Windowed: write the last frame shown as PNG when the game ends");
+  app.add_option("--seed", o.seed, "Seed every level's random draws (board, refills, buses, bot) with this number");
   try {
     app.parse(argc, argv);
     o.secondsGiven = app.count("--seconds") > 0;
@@ -56,6 +57,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     parsed.message = std::string("curbside: ") + e.what() + "\nRun with --help for the options.";
   }
   return parsed;
+}
+
+BotSettings LaunchOptions::Bot() const {
+  BotSettings settings;
+  settings.seed = seed.value_or(0);
+  return settings;
 }
 
 }  // namespace curbside

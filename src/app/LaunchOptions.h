@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
+
+#include "app/Bot.h"
 
 namespace curbside {
 
@@ -18,11 +21,16 @@ struct LaunchOptions {
   std::string dumpStateFile;
   std::string logFile;
   bool consoleLog = true;  // print the log to stdout/stderr; not a command-line option (tests turn it off)
+  bool memoryStore = false;  // saved records in memory only, no save directory; not a command-line option
   std::string device;       // a DeviceProfileTable name; empty: the window's own screen
   bool slow = false;        // simulate a slow device (long frames for the quality watch)
   std::optional<int> quality;  // a rendering-quality level pinned for the run
   bool handCursor = false;  // the recording hand cursor instead of the system cursor
   std::string screenshotFile;  // windowed: PNG of the last frame shown, written at exit
+  std::optional<std::int32_t> seed;  // every level's random draws (and the bot's); else per level
+
+  // The bot's settings for this run: the built-in policy, seeded like the level.
+  BotSettings Bot() const;
 };
 
 // Parses argv. On --help, or on a bad command line, `exitCode` is set: the caller prints

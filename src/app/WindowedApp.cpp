@@ -101,7 +101,7 @@ std::optional<int> RunWindowed(const LaunchOptions& options) {
   const bool scripted = !options.scriptFile.empty();
   // Without --seconds the bot is a demo that plays on; with it, one level as in the headless run.
   const bool demo = options.bot && !options.secondsGiven;
-  BotRun bot(engine, demo);
+  BotRun bot(engine, demo, options.Bot());
   FramePacer pacer;
   while (!engine.QuitRequested()) {
     pacer.SetTargetFrameRate(engine.quality().TargetFrameRate());

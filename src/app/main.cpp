@@ -1,13 +1,17 @@
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/HeadlessApp.h"
 #include "app/LaunchOptions.h"
 #include "app/WindowedApp.h"
+#include "designer/SimulateCommand.h"
 
 int main(int argc, char** argv) {
   using namespace curbside;
+  // The designer's tools are words before any option.
+  if (argc > 1 && std::strcmp(argv[1], "simulate") == 0) return RunSimulate(argc - 1, argv + 1);
   ParsedCommandLine parsed = ParseCommandLine(argc, argv);
   if (parsed.exitCode) {
     std::fputs(parsed.message.c_str(), *parsed.exitCode == 0 ? stdout : stderr);

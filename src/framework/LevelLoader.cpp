@@ -20,11 +20,26 @@ void LevelLoader::Describe(FieldTable<LevelLoader>& t) {
       .Field("InitRandomFromLevel", &LevelLoader::InitRandomFromLevel);
 }
 
-void LevelLoader::OnCreated() {
-  if (!InitRandomFromLevel) return;
+namespace {
+
+std::optional<std::int32_t>& SeedOverride() {
+  static std::optional<std::int32_t> seed;
+  return seed;
+}
+
+}  // namespace
+
+void LevelLoader::OverrideSeed(std::optional<std::int32_t> seed) { SeedOverride() = seed; }
+
+std::int32_t LevelLoader::SeedFor(std::int32_t savedLevel) {
+  if (SeedOverride()) return *SeedOverride();
   // Unsigned arithmetic: a hand-edited save at the top of the range must not overflow.
-  const auto seed = static_cast<std::uint32_t>(Progression::Load().CurrentLevel) + 1u;
-  Random::Shared().InitState(static_cast<std::int32_t>(seed));
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(savedLevel) + 1u);
+}
+
+void LevelLoader::OnCreated() {
+  if (!InitRandomFromLevel && !SeedOverride()) return;
+  Random::Shared().InitState(SeedFor(Progression::Load().CurrentLevel));
 }
 
 void LevelLoader::OnStart() { LoadLevel(); }

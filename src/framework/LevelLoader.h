@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/data/FieldTable.h"
@@ -19,6 +20,12 @@ class LevelLoader : public Component {
   bool InitRandomFromLevel = true;         // seed with CurrentLevel + 1 when created
 
   static void Describe(FieldTable<LevelLoader>& t);
+
+  // A seed the run gives every level instead of the one derived from the saved level (the
+  // command line's --seed); nullopt to derive it again. Read whenever a loader is created.
+  static void OverrideSeed(std::optional<std::int32_t> seed);
+  // The seed a loader created now starts the shared generator with.
+  static std::int32_t SeedFor(std::int32_t savedLevel);
 
  protected:
   void OnCreated() override;

@@ -62,6 +62,7 @@ void Input::BeginFrame() {
       if (t.fingerId == fingerId) t.phase = phase;
   endingNextFrame_.clear();
 
+  if (observer_ && !queued_.empty()) observer_(queued_);
   for (const Event& e : queued_) {
     switch (e.type) {
       case Event::Type::Key:

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/vec2.hpp>
 #include <set>
 #include <utility>
@@ -44,18 +45,26 @@ class Input {
   void QueueMouseMove(glm::vec2 position);
   void QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position);
 
-  void BeginFrame();
-
- private:
+  // One queued event as BeginFrame takes it (button holds the finger id of a touch).
   struct Event {
-    enum class Type { Key, Mouse, Move, Touch } type;
+    enum class Type { Key, Mouse, Move, Touch } type = Type::Key;
     Key key = Key::Escape;
     int button = 0;
     bool down = false;
     glm::vec2 position{0.0f};
     TouchPhase phase = TouchPhase::Began;
   };
+  void Queue(const Event& event) { queued_.push_back(event); }
+  // Drops what the back ends queued since the last frame (a replay plays its own input instead).
+  void DiscardQueued() { queued_.clear(); }
+  // Called by BeginFrame with the events this frame takes, before they apply (a recorder
+  // listens here). Empty to stop listening.
+  using FrameEventsObserver = std::function<void(const std::vector<Event>&)>;
+  void SetFrameEventsObserver(FrameEventsObserver observer) { observer_ = std::move(observer); }
 
+  void BeginFrame();
+
+ private:
   void ApplyTouch(const Event& e);
 
   std::vector<Event> queued_;
@@ -65,6 +74,7 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<std::pair<int, TouchPhase>> endingNextFrame_;  // finger id, Ended or Canceled
   bool cursorVisible_ = true;
+  FrameEventsObserver observer_;
 };
 
 }  // namespace curbside

@@ -75,7 +75,11 @@ bool EventSystem::PressOperation(const std::string& operation) {
   const auto elements = InterfaceWalk::AllElements(scenes_);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it)
     for (Button* b : (*it)->GetComponents<Button>())
-      if (b->Operation == operation && b->IsPressable()) return b->Press();
+      if (b->Operation == operation && b->IsPressable()) {
+        if (!b->Press()) return false;
+        if (pressObserver_) pressObserver_(operation);
+        return true;
+      }
   return false;
 }
 

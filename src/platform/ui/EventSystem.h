@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/vec2.hpp>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ class EventSystem {
   // The script's `press OPERATION`: presses the topmost pressable button with that operation on
   // an active canvas. False when there is none.
   bool PressOperation(const std::string& operation);
+  // Called with the operation of every press PressOperation made (a recorder listens here).
+  using PressObserver = std::function<void(const std::string& operation)>;
+  void SetPressObserver(PressObserver observer) { pressObserver_ = std::move(observer); }
 
   // Engine only: turns this frame's pointer input into selection and clicks.
   void Update();
@@ -72,6 +76,7 @@ class EventSystem {
   const Input& input_;
   Ref<GameObject> selected_;
   PointerPress press_;
+  PressObserver pressObserver_;
 };
 
 }  // namespace curbside

@@ -1,0 +1,33 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/data/DataErrors.h"
+#include "platform/data/ObjectTemplate.h"
+#include "platform/data/TemplateLibrary.h"
+
+namespace curbside {
+
+// Puts one level file's template into a scene of the library, or takes it out again, so that a
+// run can play several level files one after the other (each load of the scene then starts with
+// that level in it, as --level-file does for one file).
+class LevelPlacement {
+ public:
+  // Remembers scene `sceneName` as it is now. [Limit: the scene exists]
+  LevelPlacement(TemplateLibrary& library, std::string sceneName);
+
+  // Expands a level file's content (`file` names it in the errors) into its template, with the
+  // passenger and layer of the scene's ResourceManager. False, with every fault, when unusable.
+  bool Expand(const nlohmann::json& content, const std::string& file, ObjectTemplate& out, DataErrors& errors) const;
+  // The scene as remembered plus `level`; null for the scene as remembered. Takes effect at the
+  // next load of the scene.
+  void Place(const ObjectTemplate* level);
+
+ private:
+  TemplateLibrary& library_;
+  std::string sceneName_;
+  SceneDefinition original_;
+  const ObjectTemplate* placed_ = nullptr;
+};
+
+}  // namespace curbside

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/screen/DeviceProfile.h"
+
+namespace curbside {
+
+// One input of a recorded play: a queued input event, or the press of a button by its
+// operation (the bot's "start", a script's `press`). `frame` counts from the play's start:
+// the event is taken by that frame's input stage; a press happens just before that frame.
+struct ReplayInput {
+  std::int64_t frame = 1;
+  std::optional<Input::Event> event;
+  std::string press;  // the operation when `event` is empty
+
+  bool operator==(const ReplayInput& other) const;
+};
+
+// The digest of the state after a frame (see StateDigest).
+struct ReplayCheckpoint {
+  std::int64_t frame = 0;
+  std::string digest;
+
+  bool operator==(const ReplayCheckpoint&) const = default;
+};
+
+// All that plays a game again: the level (by name in the data, or a level file's content),
+// the seed, the saved records at the start, the device, the frame step and every input, then
+// how the play ended. Stored as one JSON object (format 1), written by ReplayText and read by
+// ParseReplay.
+struct Replay {
+  static constexpr int kFormat = 1;
+
+  std::string level;                  // "first/03", or the level file's path as given
+  std::optional<nlohmann::json> levelFile;  // the level file's content, for a level given as a file
+  std::int32_t seed = 0;
+  std::map<std::string, nlohmann::json> records;  // the settings store at the start: key -> int or string
+  DeviceProfile device;
+  double dt = 1.0 / 60.0;  // [Units: s]
+  std::vector<ReplayInput> inputs;
+  std::vector<ReplayCheckpoint> checkpoints;
+  std::int64_t frames = 0;   // frames the play ran
+  std::string outcome;       // "Completed", "Failed", "Timeout", "Crashed" or "Unfinished"
+  std::string digest;        // of the state after the last frame
+
+  bool operator==(const Replay& other) const;
+};
+
+// One input in the replay's form, and back (false, with `error`, when it is not one).
+nlohmann::ordered_json ReplayInputJson(const ReplayInput& input);
+bool ParseReplayInput(const nlohmann::json& json, ReplayInput& out, std::string& error);
+
+// The replay as JSON text (one object, pretty-printed, newline at the end).
+std::string ReplayText(const Replay& replay);
+// Reads a replay from its text. False, with `error` saying what and where, on anything that is
+// not a well-formed replay of this format; never throws.
+bool ParseReplay(std::string_view text, Replay& out, std::string& error);
+
+}  // namespace curbside

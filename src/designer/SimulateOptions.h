@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Bot.h"
+
+namespace curbside {
+
+// The command line of `curbside simulate`. Paths are as given.
+struct SimulateOptions {
+  std::vector<std::string> levels;  // level files and folders of level files; empty: every level of the data
+  std::string dataDir;              // levels/ by default
+  int plays = 100;                  // per level [Limit: >= 1]
+  int jobs = 0;                     // worker processes; 0: one per core
+  BotPolicy bot = BotPolicy::Greedy;
+  double mistakes = 0.25;           // the novice's chance of a random tap [Limit: 0 .. 1]
+  std::int32_t seed = 1;            // the first seed; play i of a level has seed + i
+  std::int32_t failures = 0;        // saved failures on the level at the start [Limit: >= 0]
+  std::int32_t streak = 0;          // saved win streak at the start [Limit: >= 0]
+  double timeLimit = 600.0;         // [Units: game seconds] a play still going then is a Timeout
+  double dt = 1.0 / 60.0;           // [Units: s] the frame step
+  std::string csvFile;
+  std::string jsonFile;
+  std::string reportFile;
+  std::string keepReplaysDir;
+};
+
+// Parses the arguments after "simulate". On --help or a bad command line, `exitCode` is set and
+// `message` is what to print (stdout for help, stderr otherwise).
+struct ParsedSimulateCommand {
+  SimulateOptions options;
+  std::optional<int> exitCode;
+  std::string message;
+};
+
+ParsedSimulateCommand ParseSimulateCommand(int argc, const char* const* argv);
+
+}  // namespace curbside

@@ -1,0 +1,200 @@
+#include "designer/Simulation.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fmt/format.h>
+#include <fstream>
+#include <thread>
+
+#include "designer/LevelSelection.h"
+#include "designer/ProgressBar.h"
+
+namespace curbside {
+
+namespace {
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A level's name as part of a file name: "first/03" -> "first_03"; nothing can leave the folder.
+std::string FileNamePart(const std::string& level) {
+  std::string out;
+  for (char c : level) out += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.') ? c : '_';
+  return out;
+}
+
+int Cores() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : static_cast<int>(n);
+}
+
+}  // namespace
+
+Simulation::Simulation(SimulateOptions options) : options_(std::move(options)) {
+  settings_.bot.policy = options_.bot;
+  settings_.bot.mistakes = options_.mistakes;
+  settings_.failures = options_.failures;
+  settings_.streak = options_.streak;
+  settings_.timeLimit = options_.timeLimit;
+  settings_.dt = options_.dt;
+}
+
+bool Simulation::Prepare() {
+  LaunchOptions launch;
+  launch.headless = true;
+  launch.dataDir = options_.dataDir;
+  launch.consoleLog = false;
+  launch.memoryStore = true;
+  session_.emplace(launch);
+  DataErrors errors;
+  bool ok = session_->Boot(errors);
+  if (ok && options_.levels.empty()) {
+    levels_ = LevelSelection::InPlayOrder(session_->engine().Templates(), GameSession::kMainScene);
+  } else if (ok) {
+    LevelPlacement placement(session_->engine().Templates(), GameSession::kMainScene);
+    ok = LevelSelection::FromPaths(options_.levels, placement, levels_, errors);
+  }
+  if (ok && levels_.empty()) errors.Add("simulate: no levels to play");
+  for (const auto& m : errors.Messages()) std::fprintf(stderr, "error: %s\n", m.c_str());
+  return ok && errors.Empty();
+}
+
+const SimulatedLevel& Simulation::LevelOf(std::int64_t task) const {
+  return levels_[static_cast<std::size_t>(task / options_.plays)];
+}
+
+std::int32_t Simulation::SeedOf(std::int64_t task) const {
+  return static_cast<std::int32_t>(options_.seed + task % options_.plays);
+}
+
+void Simulation::PlayInWorker(std::int64_t task, const std::function<void(const std::string&)>& send) {
+  if (!runner_) runner_.emplace(*session_, settings_);
+  PlayResult result = runner_->Play(LevelOf(task), SeedOf(task), [&](const ReplayInput& input) {
+    send("I " + ReplayInputJson(input).dump());
+  });
+  result.index = task;
+  const bool lost = !result.Won();
+  if (lost && (!options_.keepReplaysDir.empty() || result.outcome == PlayResult::Outcome::Timeout))
+    result.replay = nlohmann::json::parse(ReplayText(runner_->LastReplay()));
+  send("R " + result.ToJson().dump());
+}
+
+bool Simulation::Run(const volatile std::sig_atomic_t* stop) {
+  const int jobs = options_.jobs > 0 ? options_.jobs : Cores();
+  // A play runs hundreds of times faster than real time; one that sends nothing for this long
+  // is stuck inside a frame.
+  const double stallSeconds = 120.0 + options_.timeLimit;
+  WorkerPool pool(jobs, [this](std::int64_t task, const auto& send) { PlayInWorker(task, send); }, stallSeconds);
+  ProgressBar progress(TotalPlays(), stderr);
+  started_ = Now();
+  const bool finished = pool.Run(
+      TotalPlays(),
+      [&](const WorkerPool::Event& e) {
+        OnEvent(e);
+        progress.Update(done_, Now() - started_);
+      },
+      stop);
+  elapsed_ = Now() - started_;
+  progress.Finish();
+  return finished;
+}
+
+void Simulation::OnEvent(const WorkerPool::Event& event) {
+  switch (event.kind) {
+    case WorkerPool::Event::Kind::Line: {
+      const std::string_view line = event.text;
+      auto json = nlohmann::json::parse(line.substr(std::min<std::size_t>(2, line.size())), nullptr, false);
+      if (line.starts_with("I ")) {
+        if (!json.is_discarded()) inputsSoFar_[event.task].push_back(std::move(json));
+      } else if (PlayResult result; line.starts_with("R ") && PlayResult::FromJson(json, result)) {
+        OnResult(result);
+      }
+      break;
+    }
+    case WorkerPool::Event::Kind::Done:
+      inputsSoFar_.erase(event.task);
+      ++done_;
+      break;
+    case WorkerPool::Event::Kind::Lost:
+      OnLost(event.task, event.text);
+      inputsSoFar_.erase(event.task);
+      ++done_;
+      break;
+  }
+}
+
+void Simulation::OnResult(const PlayResult& result) {
+  PlayResult kept = result;
+  if (kept.replay) {
+    const bool timeout = kept.outcome == PlayResult::Outcome::Timeout;
+    const std::string path = KeepReplay(kept.level, kept.seed, *kept.replay, timeout);
+    if (timeout)
+      std::fprintf(stderr, "\nsimulate: %s seed %d ran past %.0f game seconds; replay: %s\n", kept.level.c_str(),
+                   kept.seed, options_.timeLimit, path.c_str());
+    kept.replay.reset();  // written; no need to hold it
+  }
+  results_.push_back(std::move(kept));
+}
+
+void Simulation::OnLost(std::int64_t task, const std::string& why) {
+  PlayResult crash;
+  crash.index = task;
+  crash.level = LevelOf(task).name;
+  crash.seed = SeedOf(task);
+  crash.outcome = PlayResult::Outcome::Crashed;
+  crash.failureCause = why;
+  // What the worker had sent of the play before it died.
+  Replay replay = PlayRunner::Header(*session_, settings_, LevelOf(task), crash.seed);
+  for (const nlohmann::json& json : inputsSoFar_[task]) {
+    ReplayInput input;
+    std::string error;
+    if (ParseReplayInput(json, input, error)) replay.inputs.push_back(std::move(input));
+  }
+  replay.outcome = OutcomeName(PlayResult::Outcome::Crashed);
+  replay.frames = replay.inputs.empty() ? 0 : replay.inputs.back().frame;
+  const std::string path = KeepReplay(crash.level, crash.seed, nlohmann::json::parse(ReplayText(replay)), true);
+  std::fprintf(stderr, "\nsimulate: %s seed %d: worker %s; replay: %s\n", crash.level.c_str(), crash.seed, why.c_str(),
+               path.c_str());
+  crashes_.push_back(std::move(crash));
+}
+
+std::string Simulation::KeepReplay(const std::string& level, std::int32_t seed, const nlohmann::json& replay,
+                                   bool always) {
+  std::filesystem::path dir = options_.keepReplaysDir;
+  if (dir.empty()) {
+    if (!always) return {};
+    dir = std::filesystem::temp_directory_path() / "curbside-replays";
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::string path = (dir / fmt::format("{}-{}.replay.json", FileNamePart(level), seed)).string();
+  return WriteFile(path, replay.dump(1) + "\n") ? path : std::string("(not written)");
+}
+
+bool Simulation::WriteFile(const std::string& path, const std::string& text) const {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (out.flush()) return true;
+  std::fprintf(stderr, "error: %s: cannot write\n", path.c_str());
+  return false;
+}
+
+bool Simulation::Report() {
+  std::vector<std::string> names;
+  for (const SimulatedLevel& level : levels_) names.push_back(level.name);
+  const SimulationReport report = SimulationReport::From(BotPolicyName(options_.bot), options_.seed, options_.plays,
+                                                         names, results_, crashes_);
+  std::fputs(report.Table().c_str(), stdout);
+  const double cpuPlays = static_cast<double>(results_.size());
+  std::fprintf(stderr, "simulate: %zu plays in %.1f s (%.1f plays per second)\n", results_.size(), elapsed_,
+               elapsed_ > 0 ? cpuPlays / elapsed_ : 0.0);
+  bool ok = true;
+  if (!options_.jsonFile.empty()) ok = WriteFile(options_.jsonFile, report.Json().dump(2) + "\n") && ok;
+  if (!options_.csvFile.empty()) ok = WriteFile(options_.csvFile, report.Csv()) && ok;
+  return ok;
+}
+
+}  // namespace curbside

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "designer/DesignerTestSupport.h"
+
+namespace curbside {
+namespace {
+
+using testing::DesignerLevel;
+using testing::GameDataDir;
+using testing::Quoted;
+using testing::RunGame;
+using testing::ScratchDir;
+
+std::string TwoSmallLevels() {
+  return Quoted(DesignerLevel("OneBus.json").string()) + " " + Quoted(DesignerLevel("TwoBuses.json").string());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The numbers follow from the arguments alone: one worker or several, the same bytes. The
+// random bot loses some plays of these levels, so the causes have something to add up.
+TEST(SimulateCommandTest, OneJobAndSeveralJobsWriteTheSameJsonAndCsv) {
+  ScratchDir dir;
+  const std::string common = "simulate --data " + Quoted(GameDataDir()) + " " + TwoSmallLevels() +
+                             " --plays 6 --seed 1 --bot random";
+  const auto one = RunGame(dir, common + " --jobs 1 --json " + Quoted((dir / "1.json").string()) + " --csv " +
+                                    Quoted((dir / "1.csv").string()));
+  ASSERT_EQ(one.status, 0) << one.err;
+  const auto several = RunGame(dir, common + " --jobs 3 --json " + Quoted((dir / "3.json").string()) + " --csv " +
+                                        Quoted((dir / "3.csv").string()));
+  ASSERT_EQ(several.status, 0) << several.err;
+  EXPECT_EQ(ScratchDir::Read(dir / "1.json"), ScratchDir::Read(dir / "3.json"));
+  EXPECT_EQ(ScratchDir::Read(dir / "1.csv"), ScratchDir::Read(dir / "3.csv"));
+
+  const auto json = nlohmann::json::parse(ScratchDir::Read(dir / "1.json"));
+  EXPECT_EQ(json["bot"], "random");
+  EXPECT_EQ(json["plays"], 6);
+  ASSERT_EQ(json["levels"].size(), 2u);
+  EXPECT_EQ(json["levels"][0]["level"], DesignerLevel("OneBus.json").string());
+  long losses = 0;
+  for (const auto& level : json["levels"]) {
+    EXPECT_EQ(level["plays"], 6);
+    EXPECT_LE(level["wins"].get<int>(), 6);
+    long causes = 0;
+    for (const auto& [cause, count] : level["failures"].items()) causes += count.get<long>();
+    EXPECT_EQ(causes, 6 - level["wins"].get<long>()) << level.dump();
+    EXPECT_LE(level["win_rate_low"].get<double>(), level["win_rate"].get<double>());
+    EXPECT_GE(level["win_rate_high"].get<double>(), level["win_rate"].get<double>());
+    losses += causes;
+  }
+  EXPECT_GT(losses, 0) << "the fixture should lose some plays to the random bot";
+
+  const auto rows = Lines(ScratchDir::Read(dir / "1.csv"));
+  ASSERT_EQ(rows.size(), 13u);
+  EXPECT_EQ(rows[0], "level,seed,bot,outcome,moves_left,taps,game_seconds,failure_cause,fail_safes");
+  EXPECT_EQ(rows[1].rfind(DesignerLevel("OneBus.json").string() + ",1,random,", 0), 0u) << rows[1];
+  // The table names both levels.
+  EXPECT_NE(one.out.find("TwoBuses.json"), std::string::npos) << one.out;
+}
+
+// Another bot plays another game on the same seeds.
+TEST(SimulateCommandTest, TheBotsPlayDifferently) {
+  ScratchDir dir;
+  const std::string common =
+      "simulate --data " + Quoted(GameDataDir()) + " " + TwoSmallLevels() + " --plays 6 --jobs 2 --csv ";
+  ASSERT_EQ(RunGame(dir, common + Quoted((dir / "greedy.csv").string()) + " --bot greedy").status, 0);
+  ASSERT_EQ(RunGame(dir, common + Quoted((dir / "random.csv").string()) + " --bot random").status, 0);
+  auto greedy = ScratchDir::Read(dir / "greedy.csv");
+  auto random = ScratchDir::Read(dir / "random.csv");
+  EXPECT_NE(greedy.find(",greedy,"), std::string::npos);
+  for (auto* text : {&greedy, &random}) {
+    for (const char* bot : {",greedy,", ",random,"})
+      for (std::size_t at; (at = text->find(bot)) != std::string::npos;) text->replace(at, std::strlen(bot), ",");
+  }
+  EXPECT_NE(greedy, random);
+}
+
+// A play past the time limit ends as a timeout, is reported with its seed and replay, and the
+// rest of the simulation still runs.
+TEST(SimulateCommandTest, PlaysPastTheTimeLimitAreReportedAndTheRunGoesOn) {
+  ScratchDir dir;
+  const auto run = RunGame(dir, "simulate --data " + Quoted(GameDataDir()) + " " +
+                                    Quoted(DesignerLevel("TwoBuses.json").string()) +
+                                    " --plays 3 --jobs 2 --time-limit 1 --keep-replays " +
+                                    Quoted((dir / "replays").string()) + " --csv " + Quoted((dir / "plays.csv").string()));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto rows = Lines(ScratchDir::Read(dir / "plays.csv"));
+  ASSERT_EQ(rows.size(), 4u);
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_NE(rows[i].find(",Timeout,"), std::string::npos) << rows[i];
+  for (int seed = 1; seed <= 3; ++seed) {
+    const std::string replay = "TwoBuses.json-" + std::to_string(seed) + ".replay.json";
+    EXPECT_NE(run.err.find("seed " + std::to_string(seed) + " ran past 1 game seconds"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(replay), std::string::npos) << run.err;
+  }
+}
+
+struct BadCommand {
+  const char* arguments;
+  const char* complaint;
+};
+
+class SimulateBadCommandTest : public ::testing::TestWithParam<BadCommand> {};
+
+TEST_P(SimulateBadCommandTest, IsRefusedWithExitTwo) {
+  ScratchDir dir;
+  const auto run = RunGame(dir, std::string("simulate ") + GetParam().arguments);
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.err.find(GetParam().complaint), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, SimulateBadCommandTest,
+                         ::testing::Values(BadCommand{"--plays 0", "--plays"}, BadCommand{"--bot clever", "--bot"},
+                                           BadCommand{"--mistakes 1.5", "--mistakes"},
+                                           BadCommand{"--jobs 0", "--jobs"},
+                                           BadCommand{"no-such-level.json", "no-such-level.json"},
+                                           BadCommand{"--seed 2147483647 --plays 2", "--seed"},
+                                           BadCommand{"--frobnicate", "frobnicate"}));
+
+// A broken level file stops the simulation before any play, naming the file.
+TEST(SimulateCommandTest, BrokenLevelFileIsAnErrorBeforeAnyPlay) {
+  ScratchDir dir;
+  ScratchDir::Write(dir / "broken.json", R"({"name": "Broken", "rows": ["S X"]})");
+  const auto run = RunGame(dir, "simulate --data " + Quoted(GameDataDir()) + " " + Quoted((dir / "broken.json").string()));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("broken.json"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
+}  // namespace curbside
