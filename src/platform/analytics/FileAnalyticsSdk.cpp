@@ -1,11 +1,11 @@
 #include "platform/analytics/FileAnalyticsSdk.h"
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -21,13 +21,7 @@ double UnixSeconds() {
 
 // A float as the double with the same shortest decimal form, so 0.1f is written "0.1", not
 // "0.10000000149011612".
-double ShortestDouble(float value) {
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
-  if (ec != std::errc()) return value;
-  *end = '\0';
-  return std::strtod(text, nullptr);
-}
+double ShortestDouble(float value) { return std::strtod(fmt::format("{}", value).c_str(), nullptr); }
 
 }  // namespace
 

@@ -9,7 +9,7 @@ namespace curbside {
 
 namespace {
 
-const char* const kVertex = R"(#version 330 core
+const char* const kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 uniform mat4 uViewProjection;
@@ -20,7 +20,7 @@ void main() {
 }
 )";
 
-const char* const kFragment = R"(#version 330 core
+const char* const kFragment = R"(
 in vec2 vUv;
 uniform vec4 uColor;
 uniform int uMode;

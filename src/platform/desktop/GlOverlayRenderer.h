@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 namespace curbside {
 
-const char* const GlSceneShaders::kVertex = R"(#version 330 core
+const char* const GlSceneShaders::kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aBlendDelta;
@@ -26,7 +26,7 @@ void main() {
 }
 )";
 
-const char* const GlSceneShaders::kLitFragment = R"(#version 330 core
+const char* const GlSceneShaders::kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLightClip;
@@ -74,13 +74,13 @@ void main() {
 }
 )";
 
-const char* const GlSceneShaders::kOutlineFragment = R"(#version 330 core
+const char* const GlSceneShaders::kOutlineFragment = R"(
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() { fragColor = uColor; }
 )";
 
-const char* const GlSceneShaders::kDepthFragment = R"(#version 330 core
+const char* const GlSceneShaders::kDepthFragment = R"(
 void main() {}
 )";
 

@@ -37,7 +37,8 @@ GlShaderProgram::~GlShaderProgram() {
 
 GLuint GlShaderProgram::Compile(GLenum stage, const char* source, std::string& log) {
   GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {kGlslPrologue, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

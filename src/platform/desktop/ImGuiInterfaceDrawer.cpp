@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/desktop/GlApi.h"
 #include "platform/desktop/DeviceBezel.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
@@ -92,7 +93,7 @@ bool ImGuiInterfaceDrawer::Initialise(SDL_Window* window, void* glContext, std::
   }
 
   platformReady_ = ImGui_ImplSDL2_InitForOpenGL(window, glContext);
-  rendererReady_ = platformReady_ && ImGui_ImplOpenGL3_Init("#version 330 core");
+  rendererReady_ = platformReady_ && ImGui_ImplOpenGL3_Init(kImGuiGlslVersion);
   if (!rendererReady_) {
     error = "ImGui cannot start on this window";
     Shutdown();

@@ -1,6 +1,8 @@
 #include "platform/desktop/OpenAlAudioBackend.h"
 
+#ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +55,12 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(const Options& opti
 }
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback(const Options& options, std::string* error) {
+#ifdef __EMSCRIPTEN__
+  // The browser's OpenAL (on Web Audio) has no loopback device.
+  (void)options;
+  SetError(error, "Audio: no sound device, and the browser's OpenAL has no loopback device");
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     SetError(error, "Audio: no sound device and no ALC_SOFT_loopback in this OpenAL");
     return nullptr;
@@ -89,6 +97,7 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback(const Optio
     return nullptr;
   }
   return backend;
+#endif
 }
 
 OpenAlAudioBackend::~OpenAlAudioBackend() {

@@ -1,7 +1,7 @@
 #include "platform/desktop/SdlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/desktop/GlApi.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,9 +20,16 @@ bool NamedDisplay() {
 }
 
 void AskForCoreContext() {
+#ifdef __EMSCRIPTEN__
+  // OpenGL ES 3.0 is WebGL 2.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -85,11 +92,13 @@ bool SdlWindow::Open(const Options& options, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
             " is too old; the game needs 3.3";
     return false;
   }
+#endif
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   translator_.SetSizes(WindowSize(), DrawableSize());
   return true;
