@@ -118,8 +118,9 @@ void SettingsStore::DeleteAll() { values_.clear(); }
 
 std::string SettingsStore::ToJsonText() const {
   nlohmann::json json = nlohmann::json::object();
-  for (const auto& [key, value] : values_) {
-    std::visit([&](const auto& v) { json[key] = v; }, value);
+  for (const auto& entry : values_) {
+    const std::string& key = entry.first;  // clang 14 lambdas cannot capture structured bindings
+    std::visit([&](const auto& v) { json[key] = v; }, entry.second);
   }
   return json.dump(2);
 }
@@ -139,6 +140,7 @@ bool SettingsStore::Save() {
     Debug::LogError("Could not replace settings file " + file_.string() + ": " + ec.message());
     return false;
   }
+  if (afterSave_) afterSave_();
   return true;
 }
 

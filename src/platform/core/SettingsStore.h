@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ class SettingsStore {
   // Writes a temporary file, flushes it to disk and renames it over the old one, so a crash
   // leaves either the old or the new contents. Returns false (with an error logged) on failure.
   bool Save();
+  // Called after every save that reached the file, e.g. to copy it on to the browser's storage.
+  void SetAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
 
   const std::filesystem::path& File() const { return file_; }
   std::string ToJsonText() const;
@@ -42,6 +45,7 @@ class SettingsStore {
  private:
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
+  std::function<void()> afterSave_;
 };
 
 }  // namespace curbside

@@ -1,0 +1,41 @@
+# The web game: the same libraries as the desktop game, with the browser's back ends.
+set(WEB_NATIVE_ONLY "/platform/navigation/(NavCrowd|NavObstacles|NavMeshTiles|NavTileRasterizer|Lz4TileCompressor|NavPolyFlagsProcess)\\.cpp$")
+curbside_library(curbside_platform platform EXCLUDE "/platform/(desktop|web)/|${WEB_NATIVE_ONLY}"
+  DEPS glm::glm nlohmann_json::nlohmann_json fmt::fmt)
+curbside_library(curbside_framework framework DEPS curbside_platform)
+curbside_library(curbside_game "(board|transport|flow|presentation|device)" DEPS curbside_framework)
+
+# The window, renderer, interface and sound of the desktop build, on SDL2 for the web, WebGL 2
+# and OpenAL on Web Audio; screenshots and controller rumble stay on the desktop.
+curbside_library(curbside_desktop platform/desktop
+  EXCLUDE "/(PngWriter|ReadFramebuffer|SdlRumbleHaptics|FramePacer)\\.cpp$"
+  DEPS curbside_platform web_sdl2 web_imgui)
+curbside_library(curbside_web platform/web DEPS curbside_platform)
+
+curbside_library(curbside_app app EXCLUDE "/app/(main|WindowedApp|WindowedScriptTargets)\\.cpp$|/app/web/"
+  DEPS curbside_game curbside_desktop curbside_web CLI11::CLI11)
+add_executable(curbside app/web/main.cpp app/web/WebApp.cpp)
+target_link_libraries(curbside PRIVATE curbside_app)
+set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/web)
+set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set_target_properties(curbside PROPERTIES SUFFIX ".js")
+target_link_options(curbside PRIVATE
+  -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMODULARIZE=0
+  -sEXPORTED_RUNTIME_METHODS=ccall,cwrap -lopenal -lidbfs.js
+"SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels"
+  "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}"
+  "SHELL:--pre-js ${WEB_PAGE_DIR}/page-hook.js")
+set_property(TARGET curbside APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE_DIR}/page-hook.js)
+# The page: index.html and the navigation module next to curbside.js, and the parts of
+# recast-navigation the page imports (index.html maps their names).
+set(WEB_RECAST ${CURBSIDE_WEB_DEPS}/npm/node_modules/@recast-navigation)
+set(WEB_OUT $<TARGET_FILE_DIR:curbside>)
+add_custom_command(TARGET curbside POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_PAGE_DIR}/index.html ${WEB_PAGE_DIR}/nav.mjs ${WEB_OUT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_OUT}/recast
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_RECAST}/core/dist/index.mjs ${WEB_OUT}/recast/core.mjs
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_RECAST}/generators/dist/index.mjs ${WEB_OUT}/recast/generators.mjs
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_RECAST}/wasm/dist/recast-navigation.wasm.js
+          ${WEB_RECAST}/wasm/dist/recast-navigation.wasm.wasm ${WEB_OUT}/recast
+  VERBATIM)

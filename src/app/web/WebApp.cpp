@@ -1,0 +1,165 @@
+#include "app/web/WebApp.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "app/BoardView.h"
+#include "app/StateDump.h"
+#include "platform/analytics/FileAnalyticsSdk.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/EffectClips.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/OpenAlAudioBackend.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/web/PageSafeArea.h"
+#include "platform/web/WebHaptics.h"
+#include "platform/web/WebStorage.h"
+
+namespace curbside {
+
+namespace {
+
+constexpr const char* kDataDir = "/levels";
+
+void PrintErrors(const DataErrors& errors) {
+  for (const auto& m : errors.Messages()) std::fprintf(stderr, "error: %s\n", m.c_str());
+}
+
+LaunchOptions PageOptions() {
+  LaunchOptions options;
+  options.dataDir = kDataDir;
+  options.saveDir = WebStorage::kSaveDir;
+  return options;
+}
+
+// Sound through OpenAL on Web Audio (the page resumes it at the first touch), vibration, and the
+// analytics file in the saved folder.
+void InstallWebBackEnds(GameSession& session) {
+  Engine& engine = session.engine();
+  std::string error;
+  if (auto backend = OpenAlAudioBackend::Open({}, &error)) {
+    auto audio = std::make_unique<AudioSystem>(std::move(backend));
+    EffectClips::AddTo(*audio);
+    engine.SetAudio(std::move(audio));
+  } else {
+    Debug::LogWarning(error + "; playing without sound");
+  }
+  engine.SetHaptics(std::make_unique<WebHaptics>());
+  engine.SetAnalytics(
+      std::make_unique<FileAnalyticsSdk>(session.SaveDir() / std::string(FileAnalyticsSdk::DefaultFileName)));
+  // Every save of the store goes on to IndexedDB.
+  session.Store().SetAfterSave([] { WebStorage::Persist(); });
+}
+
+}  // namespace
+
+WebApp::WebApp() : presenter_(window_) {}
+
+WebApp::~WebApp() = default;
+
+bool WebApp::Start() {
+  std::string error;
+  if (!window_.Open({}, error)) {
+    std::fprintf(stderr, "curbside: %s\n", error.c_str());
+    return false;
+  }
+  session_ = std::make_unique<GameSession>(PageOptions());
+  DataErrors errors;
+  const bool booted = session_->Boot(errors, [&](GameSession& s, DataErrors& bootErrors) {
+    InstallWebBackEnds(s);
+    window_.UpdateScreen(s.engine());
+    PageSafeArea::Apply(s.engine().screen(), PageSafeArea::Read());
+    if (presenter_.Initialise(error)) return true;
+    bootErrors.Add("renderer: " + error);
+    return false;
+  });
+  if (!booted) {
+    PrintErrors(errors);
+    return false;
+  }
+  Engine& engine = session_->engine();
+  targets_ = std::make_unique<GameScriptTargets>(engine);
+  // Turning the phone resizes the canvas: the window reports the new size, which is the
+  // screen change; the safe area follows it in the same frame.
+  engine.SetInputHook([this] { ReadPage(); });
+  engine.SetDrawHook([this] { presenter_.DrawFrame(session_->engine()); });
+  return true;
+}
+
+void WebApp::ReadPage() {
+  Engine& engine = session_->engine();
+  window_.PumpEvents(engine);
+  PageSafeArea::Apply(engine.screen(), PageSafeArea::Read());
+}
+
+void WebApp::Frame(double nowSeconds) {
+  if (!session_) return;
+  Engine& engine = session_->engine();
+  const std::optional<double> seconds = gate_.Offer(nowSeconds, engine.quality().TargetFrameRate());
+  if (!seconds) return;
+  if (script_ && !script_->BeforeFrame(engine, *targets_)) script_.reset();
+  if (bot_ && !bot_->BeforeFrame()) {
+    std::printf("%s\n", bot_->Summary(engine.time().PreciseUnscaledTime()).c_str());
+    bot_.reset();
+  }
+  session_->Frame(*seconds);
+  ++framesRun_;
+}
+
+std::string WebApp::DumpState() {
+  if (!session_) return "null";
+  return CaptureState(session_->engine()).dump();
+}
+
+std::string WebApp::RunScript(const std::string& text) {
+  if (!session_) return "the game has not started";
+  std::vector<ScriptAction> actions;
+  DataErrors errors;
+  if (!ParseScript(text, "script", actions, errors)) {
+    std::string message;
+    for (const auto& m : errors.Messages()) message += m + "\n";
+    return message;
+  }
+  // The script ends with its last action: the page decides what comes after.
+  script_.emplace(std::move(actions), 0.0);
+  return {};
+}
+
+void WebApp::StartBot() {
+  if (session_) bot_.emplace(session_->engine(), /*keepPlaying=*/false);
+}
+
+std::string WebApp::ButtonPoint(const std::string& operation) {
+  if (!session_) return "null";
+  Button* button = session_->engine().eventSystem().FindButton(operation);
+  RectTransform* rect = button ? button->gameObject().GetComponent<RectTransform>() : nullptr;
+  if (!rect) return "null";
+  return PointJson(rect->ScreenRect().Center()).dump();
+}
+
+std::string WebApp::CellPoint(int x, int y) {
+  if (!targets_) return "null";
+  return PointJson(targets_->ScreenPointOfCell(x, y)).dump();
+}
+
+std::string WebApp::PickablePoints() {
+  nlohmann::json points = nlohmann::json::array();
+  if (!session_) return points.dump();
+  BoardView board(session_->engine());
+  for (ItemContainer* stack : board.PickableStacks()) {
+    if (auto point = board.ScreenPointOf(*stack)) points.push_back(PointJson(point));
+  }
+  return points.dump();
+}
+
+bool WebApp::BoardQuiet() { return session_ && BoardView(session_->engine()).IsQuiet(); }
+
+nlohmann::json WebApp::PointJson(std::optional<glm::vec2> point) {
+  if (!point) return nullptr;
+  const Screen& screen = session_->engine().screen();
+  return {{"x", point->x}, {"y", point->y}, {"width", screen.Width()}, {"height", screen.Height()}};
+}
+
+}  // namespace curbside

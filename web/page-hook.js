@@ -1,0 +1,175 @@
+// The page side of the web game: the loading screen, the saved folder in IndexedDB, sound that
+// starts at the first touch, and window.curbside, the hook that tests and tools drive it with.
+(function () {
+  const loading = document.getElementById('loading');
+  const progress = { wasm: [0, 0], data: [0, 0] };
+
+  function showProgress(note) {
+    if (!loading) return;
+    const loaded = progress.wasm[0] + progress.data[0];
+    const total = progress.wasm[1] + progress.data[1];
+    const share = total > 0 ? Math.min(100, Math.round((loaded / total) * 100)) : 0;
+    loading.querySelector('.fill').style.width = share + '%';
+    loading.setAttribute('aria-valuenow', String(share));
+    if (note) loading.querySelector('.note').textContent = note;
+  }
+
+  // The data package reports "Downloading data... (loaded/total)".
+  Module.setStatus = function (text) {
+    const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+    if (m) progress.data = [Number(m[1]), Number(m[2])];
+    showProgress(null);
+  };
+
+  // The wasm is fetched here so that its download shows on the bar too.
+  Module.instantiateWasm = function (imports, receive) {
+    const file = Module.locateFile ? Module.locateFile('curbside.wasm', '') : 'curbside.wasm';
+    fetch(file, { credentials: 'same-origin' })
+      .then(async (response) => {
+        if (!response.ok) throw new Error(file + ': ' + response.status);
+        const total = Number(response.headers.get('Content-Length')) || 0;
+        const reader = response.body.getReader();
+        const chunks = [];
+        let loaded = 0;
+        for (;;) {
+          const { done, value } = await reader.read();
+          if (done) break;
+          chunks.push(value);
+          loaded += value.length;
+          progress.wasm = [loaded, Math.max(total, loaded)];
+          showProgress(null);
+        }
+        const bytes = new Uint8Array(loaded);
+        let at = 0;
+        for (const c of chunks) { bytes.set(c, at); at += c.length; }
+        return WebAssembly.instantiate(bytes, imports);
+      })
+      .then((result) => receive(result.instance, result.module))
+      .catch((error) => {
+        showProgress('Could not load the game: ' + error.message);
+        console.error(error);
+      });
+    return {};
+  };
+
+  // The saved folder: mounted and read back before main runs, so the game finds last session's
+  // settings as files. A save is copied on in one IndexedDB transaction; saves that come while a
+  // copy runs are copied by one more run after it.
+  let persisting = false;
+  let persistAgain = false;
+  Module.curbsidePersistSaves = function () {
+    if (persisting) { persistAgain = true; return; }
+    persisting = true;
+    FS.syncfs(false, (error) => {
+      if (error) console.error('curbside: saving to IndexedDB failed', error);
+      persisting = false;
+      if (persistAgain) { persistAgain = false; Module.curbsidePersistSaves(); }
+    });
+  };
+  Module.curbsideSavesPending = function () { return persisting || persistAgain; };
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    // Navigation: recast-navigation's own WebAssembly, ready before the game starts.
+    addRunDependency('curbside-nav');
+    import('./nav.mjs')
+      .then((module) => module.createNavigation())
+      .then((navigation) => {
+        Module.curbsideNav = navigation;
+        removeRunDependency('curbside-nav');
+      })
+      .catch((error) => {
+        showProgress('Could not load the navigation module: ' + error.message);
+        console.error(error);
+      });
+    FS.mkdir('/save');
+    FS.mount(IDBFS, {}, '/save');
+    addRunDependency('curbside-save');
+    FS.syncfs(true, (error) => {
+      if (error) console.error('curbside: reading the saved folder failed', error);
+      removeRunDependency('curbside-save');
+    });
+  });
+
+  // Browsers start audio only from a gesture, and count a touch as one when it ends.
+  const audioContexts = [];
+  const BaseAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (BaseAudioContext) {
+    window.AudioContext = class extends BaseAudioContext {
+      constructor(...args) { super(...args); audioContexts.push(this); }
+    };
+  }
+  function resumeAudio() {
+    for (const context of audioContexts) if (context.state === 'suspended') context.resume();
+  }
+  for (const type of ['pointerup', 'touchend', 'mousedown', 'keydown']) {
+    document.addEventListener(type, resumeAudio, { capture: true, passive: true });
+  }
+
+  function json(text) { return text ? JSON.parse(text) : null; }
+  function nextFrame() { return new Promise((resolve) => requestAnimationFrame(() => resolve())); }
+
+  // Screen pixels of the game (origin bottom-left) to page pixels (origin top-left).
+  function toPage(point) {
+    if (!point) return null;
+    const box = Module.canvas.getBoundingClientRect();
+    return {
+      x: box.left + (point.x / point.width) * box.width,
+      y: box.top + (1 - point.y / point.height) * box.height,
+    };
+  }
+
+  let markReady;
+  const ready = new Promise((resolve) => { markReady = resolve; });
+
+  Module.curbsideStarted = function () {
+    const call = (name, ret, args) => Module.cwrap(name, ret, args);
+    const dump = call('curbside_dump_state', 'string', []);
+    const runScript = call('curbside_run_script', 'string', ['string']);
+    const scriptRunning = call('curbside_script_running', 'number', []);
+    const startBot = call('curbside_start_bot', null, []);
+    const botRunning = call('curbside_bot_running', 'number', []);
+    const buttonPoint = call('curbside_button_point', 'string', ['string']);
+    const cellPoint = call('curbside_cell_point', 'string', ['number', 'number']);
+    const framesRun = call('curbside_frames_run', 'number', []);
+    const pickablePoints = call('curbside_pickable_points', 'string', []);
+    const boardQuiet = call('curbside_board_quiet', 'number', []);
+
+    window.curbside = {
+      // Resolves, with the page's clock at that moment, at the first frame that takes a tap.
+      ready,
+      // The game's state, as --dump-state writes it.
+      dumpState: () => json(dump()),
+      // Plays --script lines; resolves once the last one has run, rejects on a bad script.
+      run: async (text) => {
+        const errors = runScript(text);
+        if (errors) throw new Error(errors);
+        while (scriptRunning()) await nextFrame();
+      },
+      // The bot plays the level to its end; resolves with the state then.
+      playWithBot: async () => {
+        startBot();
+        while (botRunning()) await nextFrame();
+        return json(dump());
+      },
+      // Page pixels of a button (by operation, e.g. "start") or of the stack at a grid cell.
+      buttonPoint: (operation) => toPage(json(buttonPoint(operation))),
+      cellPoint: (x, y) => toPage(json(cellPoint(x, y))),
+      // Page pixels of every stack that may be tapped now.
+      pickableStacks: () => json(pickablePoints()).map(toPage),
+      // Taps would be taken and nothing on the board moves.
+      boardQuiet: () => boardQuiet() !== 0,
+      framesRun: () => framesRun(),
+      // Resolves once every save has reached IndexedDB.
+      saved: async () => { while (Module.curbsideSavesPending()) await nextFrame(); },
+    };
+
+    // Ready: the first frame that shows a start button the player can press.
+    (async function waitForTap() {
+      while (!window.curbside.buttonPoint('start') || framesRun() < 1) await nextFrame();
+      if (loading) loading.classList.add('done');
+      markReady(performance.now());
+    })();
+  };
+
+  Module.curbsideFailed = function () { showProgress('The game could not start; see the console.'); };
+})();
