@@ -16,7 +16,8 @@ GameSession::GameSession(LaunchOptions options) : options_(std::move(options)) {
 GameSession::~GameSession() {
   engine_.reset();  // components save and unbind while the store and sinks still exist
   LevelLoader::OverrideSeed(std::nullopt);
-  SettingsStore::SetActive(nullptr);
+  // A session that was refused the save folder never installed its store: leave the one in use.
+  if (&SettingsStore::Active() == &store_) SettingsStore::SetActive(nullptr);
   if (console_) Debug::RemoveSink(console_);
   if (file_) Debug::RemoveSink(file_);
 }
@@ -82,12 +83,24 @@ bool GameSession::OpenStore(DataErrors& errors) {
   saveDir_ = options_.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(options_.saveDir);
   std::error_code ec;
   std::filesystem::create_directories(saveDir_, ec);
-  if (ec || !std::filesystem::is_directory(saveDir_)) {
+  if (ec || !std::filesystem::is_directory(saveDir_, ec)) {
     errors.Add(saveDir_.string() + ": cannot create save directory");
+    return false;
+  }
+  // Two games on one folder would each save over the other's progress: the second one stops.
+  const SaveDirectoryLock::Result lock = saveLock_.Acquire(saveDir_);
+  if (lock == SaveDirectoryLock::Result::InUse) {
+    const std::string holder =
+        saveLock_.HolderPid() > 0 ? " (process " + std::to_string(saveLock_.HolderPid()) + ")" : std::string();
+    errors.Add(saveDir_.string() + ": this save folder is in use by another Curbside game" + holder +
+               "; close that game first, or play with another --save-dir");
     return false;
   }
   store_ = SettingsStore(saveDir_ / "prefs.json");
   store_.Load();
+  // A folder that cannot take the lock file cannot take a save either; play on without one.
+  if (lock == SaveDirectoryLock::Result::Unavailable)
+    store_.StopSaving("the save folder " + saveDir_.string() + " cannot be written (" + saveLock_.Problem() + ")");
   SettingsStore::SetActive(&store_);
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "app/LaunchOptions.h"
 #include "platform/core/Log.h"
+#include "platform/core/SaveDirectoryLock.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/data/DataErrors.h"
 #include "platform/engine/Engine.h"
@@ -52,6 +53,8 @@ class GameSession {
   static std::filesystem::path DefaultSaveDir();
 
  private:
+  // The store: in memory, or prefs.json of the save folder, which this session then holds;
+  // false when another game holds the folder.
   bool OpenStore(DataErrors& errors);
   bool LoadData(DataErrors& errors);
   bool SetUpDevice(DataErrors& errors);
@@ -60,6 +63,7 @@ class GameSession {
   LaunchOptions options_;
   std::filesystem::path dataDir_;
   std::filesystem::path saveDir_;
+  SaveDirectoryLock saveLock_;
   SettingsStore store_;
   std::shared_ptr<ConsoleLogSink> console_;
   std::shared_ptr<FileLogSink> file_;

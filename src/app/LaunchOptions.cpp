@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/NumberOption.h"
 #include "platform/quality/QualitySettings.h"
 #include "platform/screen/DeviceProfileTable.h"
 
@@ -23,8 +24,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                "without --seconds it plays level after level until the window closes")
       ->excludes(script);
   app.add_option("--seconds", o.seconds, "Seconds to run after the script ends (default 5); with --bot, the longest run (default 900)")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--dt", o.dt, "Headless frame step in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+      ->check(NumberOption(0.0, NumberOption::kNoLimit));
+  app.add_option("--dt", o.dt, "Headless frame step in seconds (default 1/60)")->check(NumberOption(1e-4, 1.0));
   app.add_option("--dump-state", o.dumpStateFile, "Write the game state as JSON to this file at exit");
   app.add_option("--log", o.logFile, "Also append the log to this file");
   app.add_option("--device", o.device, "Pretend to be this device: " + DeviceProfileTable::NameList())
@@ -39,7 +40,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   const int highestQuality = static_cast<int>(QualitySettings().Levels().size()) - 1;
   app.add_option("--quality", o.quality,
                  "Draw at this quality level for the run (0 lowest, 1 default) and skip the slow-device watch")
-      ->check(CLI::Range(0, highestQuality))
+      ->check(NumberOption(0, highestQuality, /*whole=*/true))
       ->excludes(slow);
   app.add_flag("--hand-cursor", o.handCursor, "Show a hand under the mouse instead of the cursor (for recordings)");
   app.add_option("--screenshot", o.screenshotFile,

@@ -34,7 +34,9 @@ GridPosition ItemContainer::GetGridPos() const { return GridPosOf(transform()); 
 void ItemContainer::OnCreated() {
   // No stack starts outlined.
   if (auto* outline = gameObject().GetComponent<OutlineEffect>()) outline->SetEnabled(false);
-  _lh = engine().scenes().FindObjectOfType<LevelHandler>();
+  // The level's own handler sits above its stacks; a scene-wide search here would make loading a
+  // board quadratic in its stacks (Level() searches later for a stack built elsewhere).
+  _lh = gameObject().GetComponentInParent<LevelHandler>();
 
   // Front-row stacks are always pickable, so they never get a collider reference.
   if (!ExitGroup) {

@@ -69,7 +69,7 @@ class ItemContainer : public Component {
  private:
   // The live passengers of Items in list order (destroyed ones are skipped).
   std::vector<ItemComponent*> LiveItems() const;
-  // _lh, or the scene's level handler when there was none yet at creation; null without one.
+  // _lh (the handler above the stack), or else the scene's level handler; null without one.
   LevelHandler* Level() const;
   // ChangeStatus on the level's grid; an error line when there is no level handler.
   void SetGridStatus(GridPosition pos, bool free, ItemTypesEnum type);

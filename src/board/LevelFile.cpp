@@ -111,7 +111,29 @@ bool LevelFile::ParseHandler(const json& handler, DataErrors& errors) {
   itemTypes_ = scratch.ItemTypes;
   std::vector<ItemTypesEnum> preStacks;
   for (const auto& p : scratch.PreStacksList) preStacks.push_back(p.ItemType);
+  ok = CheckHandlerValues(scratch, errors) && ok;
   return CheckHandlerColors(scratch.BusList, preStacks, errors) && ok;
+}
+
+bool LevelFile::CheckHandlerValues(const LevelHandler& handler, DataErrors& errors) const {
+  bool ok = true;
+  auto refuse = [&](const std::string& field, const std::string& problem) {
+    errors.Add(At("handler, field '" + field + "': " + problem));
+    ok = false;
+  };
+  if (handler.Moves <= 0) refuse("Moves", std::to_string(handler.Moves) + "; a level needs at least 1 move");
+  if (handler.ObjectiveAmount <= 0)
+    refuse("ObjectiveAmount", std::to_string(handler.ObjectiveAmount) + "; a level needs at least 1 passenger to carry");
+  if (handler.Groups.x < 1 || handler.Groups.y <= handler.Groups.x)
+    refuse("Groups", "[" + std::to_string(handler.Groups.x) + ", " + std::to_string(handler.Groups.y) +
+                         "]; runs are drawn in [first, second), so 1 <= first < second");
+  if (handler.newGroupCount < 0) refuse("newGroupCount", std::to_string(handler.newGroupCount) + "; a count is 0 or more");
+  for (std::size_t i = 0; i < handler.PreStacksList.size(); ++i) {
+    const std::int32_t count = handler.PreStacksList[i].Count;
+    if (count < 0)
+      refuse("PreStacksList[" + std::to_string(i) + "].Count", std::to_string(count) + "; a count is 0 or more");
+  }
+  return ok;
 }
 
 bool LevelFile::CheckHandlerColors(const std::vector<ItemTypesEnum>& busList,
@@ -139,6 +161,11 @@ bool LevelFile::ParseRows(const json& rows, DataErrors& errors) {
     errors.Add(At("key 'rows': expected an array of row strings, back row first"));
     return false;
   }
+  // Before a single row is read: a huge board costs as much to read as to refuse.
+  if (rows.size() > kMaxRows) {
+    const std::size_t columns = rows.front().is_string() ? SplitTokens(rows.front().get<std::string>()).size() : 0;
+    return CheckBoardSize(rows.size(), columns, errors);
+  }
   bool ok = true;
   for (std::size_t i = 0; i < rows.size(); ++i) ok = ParseRow(rows[i], static_cast<int>(i) + 1, errors) && ok;
   if (!ok) return false;
@@ -151,6 +178,39 @@ bool LevelFile::ParseRows(const json& rows, DataErrors& errors) {
     if (rows_[i].size() == width) continue;
     errors.Add(At("row " + std::to_string(i + 1) + ": " + std::to_string(rows_[i].size()) + " cells, but row 1 has " +
                   std::to_string(width)));
+    ok = false;
+  }
+  if (!ok || !CheckBoardSize(rows_.size(), width, errors)) return false;
+  return CheckPlayableBoard(errors);
+}
+
+bool LevelFile::CheckBoardSize(std::size_t rows, std::size_t columns, DataErrors& errors) const {
+  if (rows <= kMaxRows && columns <= kMaxColumns) return true;
+  const std::string size = columns == 0 ? std::to_string(rows) + " rows"
+                                        : std::to_string(columns) + " x " + std::to_string(rows) + " cells";
+  errors.Add(At("key 'rows': a board of " + size + "; the largest a phone shows is " + std::to_string(kMaxColumns) +
+                " x " + std::to_string(kMaxRows) + " (columns x rows, supply rows included)"));
+  return false;
+}
+
+bool LevelFile::CheckPlayableBoard(DataErrors& errors) const {
+  bool ok = true;
+  bool tappable = false;
+  std::vector<bool> boardSeen(rows_.front().size(), false);
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    for (std::size_t c = 0; c < rows_[r].size(); ++c) {
+      const LevelCell& cell = rows_[r][c];
+      if (cell.front && cell.HasPassengers()) tappable = true;
+      if (cell.offScreen && boardSeen[c]) {
+        errors.Add(At("row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) +
+                      ": supply stack '~' in front of the board; supply rows come first, behind the board"));
+        ok = false;
+      }
+      if (!cell.offScreen && cell.kind != LevelCell::Kind::Hole) boardSeen[c] = true;
+    }
+  }
+  if (!tappable) {
+    errors.Add(At("key 'rows': no front-row stack with passengers ('F'); nothing could ever be tapped"));
     ok = false;
   }
   return ok;

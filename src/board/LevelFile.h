@@ -11,6 +11,8 @@
 
 namespace curbside {
 
+class LevelHandler;
+
 // A level file read and checked: its name, the level handler's fields, the board as cells and
 // the optional tutorial (format in levels/README.md). Faults are reported as
 // "FILE: row R, column C: ...", "FILE: handler: unknown key 'K'" and the like, rows and columns
@@ -25,6 +27,10 @@ class LevelFile {
 
   static constexpr std::int32_t kMinItemTypes = 3;  // the bus choice needs three colours
   static constexpr std::int32_t kMaxItemTypes = kColorCount;
+  // [Units: grid cells] the largest board a phone shows, supply rows included: a bigger one
+  // cannot be played on the screen, and loading and playing cost grows with every cell.
+  static constexpr int kMaxColumns = 12;
+  static constexpr int kMaxRows = 20;
 
   // Reads a level from its JSON; `file` names it in the errors. False, with every fault found
   // added to `errors`, when the level is unusable; `out` is then unspecified.
@@ -54,8 +60,13 @@ class LevelFile {
   bool ParseHandler(const nlohmann::json& handler, DataErrors& errors);
   bool CheckHandlerColors(const std::vector<ItemTypesEnum>& busList, const std::vector<ItemTypesEnum>& preStacks,
                           DataErrors& errors) const;
+  // Values that read well but make no playable level: no moves, nothing to carry, no runs.
+  bool CheckHandlerValues(const LevelHandler& handler, DataErrors& errors) const;
   bool ParseRows(const nlohmann::json& rows, DataErrors& errors);
   bool ParseRow(const nlohmann::json& row, int rowNumber, DataErrors& errors);
+  bool CheckBoardSize(std::size_t rows, std::size_t columns, DataErrors& errors) const;
+  // A stack to tap first, and supply stacks behind the board in their column.
+  bool CheckPlayableBoard(DataErrors& errors) const;
   bool ParseTutorial(const nlohmann::json& tutorial, DataErrors& errors);
   bool ParseStep(const nlohmann::json& step, int stepNumber, DataErrors& errors);
   // The error prefix "FILE: " + what.

@@ -126,6 +126,7 @@ void LevelHandler::PrewarmPool() {
       if (object) scene().Destroy(object);
       return;
     }
+    passenger->SetLevelHandler(this);
     passenger->SetDestroying(true);
     passenger->StartRoutine(passenger->PutBackToPool(0.0f));
   }

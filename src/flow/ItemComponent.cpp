@@ -79,7 +79,11 @@ void ItemComponent::OnEnabled() {
   }
 }
 
-void ItemComponent::OnStart() { _lh = engine().scenes().FindObjectOfType<LevelHandler>(); }
+// Above a board passenger is its level; a pooled one looks the handler up when it first needs it.
+// No scene-wide search here: every passenger of a board starts in the same frame.
+void ItemComponent::OnStart() {
+  if (!_lh) _lh = gameObject().GetComponentInParent<LevelHandler>();
+}
 
 void ItemComponent::OnDestroyed() {
   MessageBusStatic::Bus().UnBind<GameEvents::Levelnitialized>(this, &ItemComponent::OnLevelInitialized);
@@ -346,6 +350,8 @@ void ItemComponent::Reset() {
     agent->SetEnabled(false);
   }
 }
+
+void ItemComponent::SetLevelHandler(LevelHandler* handler) { _lh = handler; }
 
 LevelHandler* ItemComponent::FindLevelHandler() {
   // A passenger recycled before its first tick has not looked the handler up yet.

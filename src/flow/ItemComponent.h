@@ -48,6 +48,8 @@ class ItemComponent : public Component {
   bool IsInBus() const { return _inBus; }
   bool IsDestroying() const { return _destroying; }
   void SetDestroying(bool destroying) { _destroying = destroying; }
+  // The level that pools this passenger, for one made outside the level's objects.
+  void SetLevelHandler(LevelHandler* handler);
   // The fail-safe has fired during the current walk (re-armed when a walk starts).
   bool FailSafeFired() const { return _failSafeActive; }
   // Seconds left before the current walk's fail-safe; meaningful while Moving.

@@ -14,6 +14,7 @@
 #include "flow/ItemComponent.h"
 #include "flow/TutorialHandler.h"
 #include "framework/Tag.h"
+#include "platform/data/JsonFile.h"
 #include "platform/data/TemplateParser.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/physics/BoxCollider.h"
@@ -249,8 +250,66 @@ INSTANTIATE_TEST_SUITE_P(
                   "handler, field 'ItemTypes': 2 colours; a level plays 3 to 6"},
         ErrorCase{"MissingRows", R"({"name": "L"})", "key 'rows': missing"},
         ErrorCase{"MissingName", R"({"rows": ["F"]})", "key 'name': expected a non-empty string without '/'"},
-        ErrorCase{"BadJson", "{\"name\": \"L\",\n \"rows\": [\"F\",]}", "not valid JSON at line 2, column 15"}),
+        ErrorCase{"BadJson", "{\"name\": \"L\",\n \"rows\": [\"F\",]}", "not valid JSON at line 2, column 15"},
+        ErrorCase{"NumberOutOfRangeAsTheWholeFile", "1e400", "number out of range at line 1, column 1"},
+        ErrorCase{"NumberOutOfRangeInAField", "{\"name\": \"L\",\n \"handler\": {\"Moves\": -1e999}, \"rows\": [\"F\"]}",
+                  "number out of range at line 2, column 23"},
+        ErrorCase{"NoMoves", R"({"name": "L", "handler": {"Moves": 0}, "rows": ["F"]})",
+                  "handler, field 'Moves': 0; a level needs at least 1 move"},
+        ErrorCase{"NothingToCarry", R"({"name": "L", "handler": {"ObjectiveAmount": -4}, "rows": ["F"]})",
+                  "handler, field 'ObjectiveAmount': -4; a level needs at least 1 passenger to carry"},
+        ErrorCase{"GroupsOutOfOrder", R"({"name": "L", "handler": {"Groups": [4, 2]}, "rows": ["F"]})",
+                  "handler, field 'Groups': [4, 2]; runs are drawn in [first, second), so 1 <= first < second"},
+        ErrorCase{"GroupsNotPositive", R"({"name": "L", "handler": {"Groups": [0, 3]}, "rows": ["F"]})",
+                  "handler, field 'Groups': [0, 3]; runs are drawn in [first, second), so 1 <= first < second"},
+        ErrorCase{"NegativeRefillRun", R"({"name": "L", "handler": {"newGroupCount": -1}, "rows": ["F"]})",
+                  "handler, field 'newGroupCount': -1; a count is 0 or more"},
+        ErrorCase{"NegativeScriptedRefillCount",
+                  R"({"name": "L", "rows": ["F"], "handler": {"PreStacksList": [{"ItemType": "Color1_Pink", "Count": -2}]}})",
+                  "handler, field 'PreStacksList[0].Count': -2; a count is 0 or more"},
+        ErrorCase{"NoFrontRowStackToTap", R"({"name": "L", "rows": ["S S", "FO S"]})",
+                  "key 'rows': no front-row stack with passengers ('F'); nothing could ever be tapped"},
+        ErrorCase{"SupplyInFrontOfTheBoard", R"({"name": "L", "rows": ["~ S", "S ~", "F F"]})",
+                  "row 2, column 2: supply stack '~' in front of the board; supply rows come first, behind the board"},
+        ErrorCase{"BoardWiderThanAPhone", R"({"name": "L", "rows": ["F F F F F F F F F F F F F"]})",
+                  "key 'rows': a board of 13 x 1 cells; the largest a phone shows is 12 x 20 (columns x rows, supply rows included)"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.what); });
+
+// Each used to crash or hang the loader: the copy of a deep value overflowed the stack, and a
+// long board took minutes to set up.
+TEST(LevelFileLimitTest, DeeplyNestedValueIsRefusedWithItsPlace) {
+  const std::string prefix = R"({"name": "L", "rows": ["F"], "handler": {"Moves": )";
+  ScratchDir dir;
+  ScratchDir::Write(dir / "deep.json", prefix + std::string(200000, '[') + std::string(200000, ']') + "}}");
+  LevelFile level;
+  DataErrors errors;
+  EXPECT_FALSE(LevelFile::Read(dir / "deep.json", level, errors));
+  // The two objects around it are levels too: the 63rd bracket opens level 65.
+  EXPECT_EQ(errors.Joined(), (dir / "deep.json").string() + ": nested deeper than 64 levels at line 1, column " +
+                                 std::to_string(prefix.size() + kMaxJsonDepth - 1));
+}
+
+TEST(LevelFileLimitTest, BoardLongerThanAPhoneIsRefusedWithItsSizeAndTheLimit) {
+  json rows = json::array();
+  for (int i = 0; i < 999; ++i) rows.push_back("S S S S S S S");
+  rows.push_back("F F F F F F F");
+  LevelFile level;
+  DataErrors errors;
+  EXPECT_FALSE(LevelFile::Parse(json{{"name", "L"}, {"rows", rows}}, "long.json", level, errors));
+  EXPECT_EQ(errors.Joined(), "long.json: key 'rows': a board of 7 x 1000 cells; the largest a phone shows is 12 x 20 "
+                             "(columns x rows, supply rows included)");
+}
+
+TEST(LevelFileLimitTest, LargestBoardLoads) {
+  json rows = json::array();
+  for (int i = 0; i < LevelFile::kMaxRows - 1; ++i) rows.push_back("~ S S S S S S S S S S S");
+  rows.push_back("F F F F F F F F F F F F");
+  LevelFile level;
+  DataErrors errors;
+  EXPECT_TRUE(LevelFile::Parse(json{{"name", "L"}, {"rows", rows}}, "largest.json", level, errors)) << errors.Joined();
+  EXPECT_EQ(level.Width(), LevelFile::kMaxColumns);
+  EXPECT_EQ(level.Height(), LevelFile::kMaxRows);
+}
 
 TEST(LevelFileLoaderTest, TemplatesAreNamedByTheirPathUnderTheDataDirectory) {
   EXPECT_EQ(LevelFileLoader::TemplateName("/data/levels", "/data/levels/first/01.json"), "first/01");

@@ -17,9 +17,16 @@ class SettingsStore {
   SettingsStore() = default;  // in memory only: Save writes nothing
   explicit SettingsStore(std::filesystem::path file);
 
-  // Reads the file. A missing file is an empty store. An unreadable file is moved aside to
-  // "<name>.corrupt-N", reported with one warning, and the store starts empty.
+  // Reads the file, after removing temporary files that a save cut short left beside it. A
+  // missing file is an empty store. A file that is there but is no store
+  // (bad JSON, wrong values) is moved aside to "<name>.corrupt-N", reported with one warning,
+  // and the store starts empty. A file or folder that cannot be read (permissions, a folder
+  // named like the file) is left as it is, reported with one error, and the store starts
+  // empty and saves nothing, so whatever the file holds is never overwritten.
   void Load();
+  // The store read from the text of a prefs.json; the store is empty on a problem, which is
+  // returned ("not valid JSON at line 1, column 3", "not a JSON object", ...); "" when it reads.
+  std::string LoadText(const std::string& text);
 
   bool HasKey(const std::string& key) const;
   std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0) const;
@@ -29,11 +36,15 @@ class SettingsStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Writes a temporary file, flushes it to disk and renames it over the old one, so a crash
-  // leaves either the old or the new contents. Returns false (with an error logged) on failure.
+  // Writes a temporary file of a name no other writer uses, flushes it to disk, renames it over
+  // the old one and flushes the folder, so a crash leaves either the old or the new contents.
+  // False on failure; the first failure of a run of them is logged as an error.
   bool Save();
   // Called after every save that reached the file, e.g. to copy it on to the browser's storage.
   void SetAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
+  // From now on Save writes nothing and says so with one error line giving `why`.
+  void StopSaving(const std::string& why);
+  bool Saving() const { return saving_; }
 
   const std::filesystem::path& File() const { return file_; }
   std::string ToJsonText() const;
@@ -43,9 +54,17 @@ class SettingsStore {
   static void SetActive(SettingsStore* store);
 
  private:
+  // Reads the file's bytes; none, with the store set to save nothing, when it cannot be read.
+  std::optional<std::string> ReadFileText();
+  void RemoveLeftoverTemporaries() const;
+  void SetAside(const std::string& problem);
+  bool WriteFile();
+
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
   std::function<void()> afterSave_;
+  bool saving_ = true;
+  bool lastSaveFailed_ = false;
 };
 
 }  // namespace curbside

@@ -1,11 +1,15 @@
 #include "platform/data/JsonFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 namespace curbside {
 
 namespace {
+
+using nlohmann::json;
 
 std::string LineAndColumn(const std::string& text, std::size_t byte) {
   int line = 1, column = 1;
@@ -20,21 +24,117 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// The byte of the first bracket that opens level kMaxJsonDepth + 1, outside strings.
+std::size_t TooDeepAt(const std::string& text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return text.size();
+}
+
+// A first pass that builds nothing: it finds the first fault and where it is, since the parser
+// that builds the value reports an out-of-range number without its place.
+class JsonChecker final : public nlohmann::json_sax<json> {
+ public:
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return Enter(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return Leave(); }
+  bool start_array(std::size_t) override { return Enter(); }
+  bool end_array() override { return Leave(); }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& ex) override {
+    outOfRange_ = ex.id == kNumberOverflow;
+    // A number is read whole before it is found too large: point at its start. Otherwise the
+    // parser has counted the byte it stopped on as read.
+    const std::size_t back = outOfRange_ ? token.size() : 1;
+    byte_ = position >= back ? position - back : 0;
+    return false;
+  }
+
+  bool TooDeep() const { return tooDeep_; }
+  bool OutOfRange() const { return outOfRange_; }
+  std::size_t Byte() const { return byte_; }
+
+ private:
+  static constexpr int kNumberOverflow = 406;
+
+  bool Enter() {
+    if (++depth_ <= kMaxJsonDepth) return true;
+    tooDeep_ = true;
+    return false;
+  }
+  bool Leave() {
+    --depth_;
+    return true;
+  }
+
+  int depth_ = 0;
+  bool tooDeep_ = false;
+  bool outOfRange_ = false;
+  std::size_t byte_ = 0;
+};
+
 }  // namespace
 
-std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& source, DataErrors& errors) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    errors.Add(source + ": not valid JSON at " + LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1));
+CheckedJson ParseCheckedJson(const std::string& text) {
+  CheckedJson result;
+  JsonChecker checker;
+  if (!json::sax_parse(text, &checker)) {
+    if (checker.TooDeep()) {
+      result.problem = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at " +
+                       LineAndColumn(text, TooDeepAt(text));
+    } else {
+      result.problem = std::string(checker.OutOfRange() ? "number out of range" : "not valid JSON") + " at " +
+                       LineAndColumn(text, checker.Byte());
+    }
+    return result;
   }
-  return std::nullopt;
+  // The checker accepted it, so this parse cannot fail; it still must not throw if it did.
+  json value = json::parse(text, nullptr, false);
+  if (value.is_discarded()) {
+    result.problem = "not valid JSON";
+  } else {
+    result.value = std::move(value);
+  }
+  return result;
+}
+
+std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& source, DataErrors& errors) {
+  CheckedJson parsed = ParseCheckedJson(text);
+  if (!parsed.value) errors.Add(source + ": " + parsed.problem);
+  return std::move(parsed.value);
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, DataErrors& errors) {
-  std::ifstream in(file);
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    errors.Add(file.string() + ": a folder, not a file");
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
-    errors.Add(file.string() + ": cannot open file");
+    errors.Add(file.string() + ": cannot open file (" + std::strerror(errno) + ")");
     return std::nullopt;
   }
   std::stringstream text;

@@ -2,13 +2,27 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 
 #include "platform/data/DataErrors.h"
 
 namespace curbside {
 
-// Reads a whole JSON file; a missing file or bad JSON is reported with the file name and the
-// line and column of the fault.
+// Deeper nesting than any data file needs is refused before anything is built from it: a JSON
+// value is copied and compared recursively, so a deep one would overflow the stack.
+inline constexpr int kMaxJsonDepth = 64;
+
+// A parsed JSON text, or what is wrong with it: "not valid JSON at line 2, column 15",
+// "number out of range at line 1, column 1", "nested deeper than 64 levels at line 3, column 9".
+// Never throws.
+struct CheckedJson {
+  std::optional<nlohmann::json> value;
+  std::string problem;
+};
+CheckedJson ParseCheckedJson(const std::string& text);
+
+// Reads a whole JSON file; a missing or unreadable file or bad JSON is reported with the file
+// name and, for bad JSON, the line and column of the fault.
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, DataErrors& errors);
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& source, DataErrors& errors);
 

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "support/AsPlayer.h"
 #include "support/ScratchDir.h"
 
 namespace curbside {
 namespace {
 
+using testing::AsPlayer;
+using testing::Expect;
 using testing::ScratchDir;
 
 int WarningCount(const CaptureLogSink& log) {
@@ -134,6 +139,92 @@ INSTANTIATE_TEST_SUITE_P(
                       Unreadable{"FractionalValue", R"({"Level": 1.5})"},
                       Unreadable{"IntegerTooLarge", R"({"Level": 3, "Coins": 4294967296})"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, NumberTooLargeForADoubleIsSetAsideNamingItsPlace) {
+  ScratchDir::Write(Prefs(), R"({"Level": 1e400})");
+  SettingsStore store(Prefs());
+  store.Load();
+  EXPECT_TRUE(log->Contains(LogLevel::Warning, "Settings file " + Prefs().string() +
+                                                   " is unreadable (number out of range at line 1, column 11); kept as " +
+                                                   Aside(1).string() + ", starting from defaults"));
+}
+
+// Another writer's temporary file (a second game, a tool) is neither used nor replaced.
+TEST_F(SettingsFile, SaveLeavesATemporaryFileOfAnotherWriterAlone) {
+  ScratchDir::Write(dir / "prefs.json.tmp", "another writer, half way");
+  SettingsStore store(Prefs());
+  store.SetInt("Level", 4);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ScratchDir::Read(dir / "prefs.json.tmp"), "another writer, half way");
+  EXPECT_EQ(nlohmann::json::parse(ScratchDir::Read(Prefs())), nlohmann::json({{"Level", 4}}));
+}
+
+TEST_F(SettingsFile, FolderNamedLikeTheFileIsReportedAndNothingIsSaved) {
+  std::filesystem::create_directories(Prefs() / "inside");
+  SettingsStore store(Prefs());
+  store.Load();
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "Not saving progress or settings this run: settings file " +
+                                                 Prefs().string() + " is a folder, not a file"));
+  EXPECT_EQ(WarningCount(*log), 0);  // not taken for a corrupt file
+  EXPECT_FALSE(std::filesystem::exists(Aside(1)));
+  store.SetInt("Level", 2);
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(std::filesystem::is_directory(Prefs() / "inside"));
+  EXPECT_EQ(log->Entries().size(), 1u);
+}
+
+TEST_F(SettingsFile, SaveFolderThatCannotBeReadIsNamedAndPlayGoesOnWithoutSaving) {
+  const auto folder = dir / "save";
+  std::filesystem::create_directories(folder);
+  ScratchDir::Write(folder / "prefs.json", R"({"Level": 7})");
+  ::chmod(folder.c_str(), 0);
+  AsPlayer([&] {
+    SettingsStore store(folder / "prefs.json");
+    store.Load();  // used to end the game with an uncaught filesystem_error
+    store.SetInt("Level", 1);
+    return Expect(!store.Save(), "nothing saved") &&
+           Expect(log->Contains(LogLevel::Error, "Not saving progress or settings this run: the save folder " +
+                                                     folder.string() + " cannot be read (Permission denied)"),
+                  "the folder is named");
+  });
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(ScratchDir::Read(folder / "prefs.json"), R"({"Level": 7})");
+}
+
+TEST_F(SettingsFile, FileThatCannotBeReadIsReportedAsSuchAndNeverOverwritten) {
+  ::chmod(dir.Path().c_str(), 0777);
+  ScratchDir::Write(Prefs(), R"({"Level": 7})");
+  ::chmod(Prefs().c_str(), 0);
+  AsPlayer([&] {
+    SettingsStore store(Prefs());
+    store.Load();
+    store.SetInt("Level", 1);
+    return Expect(!store.Save(), "nothing saved") &&
+           Expect(log->Contains(LogLevel::Error, "Not saving progress or settings this run: settings file " +
+                                                     Prefs().string() + " cannot be read (Permission denied)"),
+                  "reported as unreadable") &&
+           Expect(WarningCount(*log) == 0 && !std::filesystem::exists(Aside(1)), "not set aside as corrupt");
+  });
+  ::chmod(Prefs().c_str(), 0644);
+  EXPECT_EQ(ScratchDir::Read(Prefs()), R"({"Level": 7})");
+}
+
+TEST_F(SettingsFile, CorruptFileInAReadOnlyFolderIsNotClaimedToBeKeptAside) {
+  ScratchDir::Write(Prefs(), "{broken");
+  ::chmod(dir.Path().c_str(), 0555);
+  AsPlayer([&] {
+    SettingsStore store(Prefs());
+    store.Load();
+    return Expect(log->Contains(LogLevel::Warning, "Settings file " + Prefs().string() +
+                                                       " is unreadable (not valid JSON at line 1, column 2); "
+                                                       "starting from defaults"),
+                  "no claim of a copy") &&
+           Expect(!store.Saving(), "not saving over the file it could not move");
+  });
+  ::chmod(dir.Path().c_str(), 0755);
+  EXPECT_EQ(ScratchDir::Read(Prefs()), "{broken");
+  EXPECT_FALSE(std::filesystem::exists(Aside(1)));
+}
 
 }  // namespace
 }  // namespace curbside

@@ -110,9 +110,11 @@ TEST_P(DataLoadErrors, BadSceneFileIsReportedWithFileObjectAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataLoadErrors,
     ::testing::Values(
-        BadInput{"MissingFile", "", ": cannot open file"},
+        BadInput{"MissingFile", "", ": cannot open file (No such file or directory)"},
         BadInput{"MalformedJson", "{\n  \"scene\": \"Main\",\n  \"objects\": [\n    {\"name\": \"Board\" \"tag\": \"X\"}\n  ]\n}\n",
                  ": not valid JSON at line 4, column ", true},
+        BadInput{"NumberTooLargeForADouble", SceneWithWheel(R"({"type": "Spinner", "Speed": 1e400})"),
+                 ": number out of range at line 3, column 79"},
         BadInput{"NotASceneFile", R"({"objects": []})",
                  ": a scene file needs \"scene\" (its name) and \"objects\" (an array)"},
         BadInput{"UnknownObjectKey", R"({"scene": "Main", "objects": [{"name": "Board", "colour": 3}]})",
