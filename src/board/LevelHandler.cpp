@@ -12,6 +12,7 @@
 #include "framework/GameEvents.h"
 #include "framework/MessageBusStatic.h"
 #include "framework/Progression.h"
+#include "framework/SavedCount.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/data/FieldCodec.h"
@@ -44,11 +45,14 @@ void LevelHandler::OnCreated() { AdaptToProgress(); }
 void LevelHandler::AdaptToProgress() {
   const Progression progress = Progression::Load();
   // A player who keeps failing gets more moves; a late-game winning streak gets a longer level.
-  Moves += kMovesPerFailure * progress.FailureCount;
+  // In 64 bits: a hand-edited save must not wrap the sums (moves never below 0, as taps need).
+  const std::int64_t moves = std::int64_t{Moves} + std::int64_t{kMovesPerFailure} * progress.FailureCount;
+  Moves = ClampToSaved(std::max<std::int64_t>(moves, 0));
   if (progress.WinStreak < kStreakStep || progress.CurrentLevel < kStreakFromLevel) return;
   const std::int32_t multi = progress.WinStreak / kStreakStep;
   const std::int32_t before = ObjectiveAmount;
-  ObjectiveAmount += std::min(kObjectivePerStep * multi, kMaxObjectiveRaise);
+  const std::int64_t raise = std::min<std::int64_t>(std::int64_t{kObjectivePerStep} * multi, kMaxObjectiveRaise);
+  ObjectiveAmount = ClampToSaved(std::int64_t{ObjectiveAmount} + raise);
   Debug::Log(fmt::format("Adjusted objective count from {} to {}, streak: {}, multi: {}", before, ObjectiveAmount,
                          progress.WinStreak, multi));
 }

@@ -20,10 +20,11 @@ void AndroidQualitySettings::OnStart() {
   if (!_fr) Debug::LogError("AndroidQualitySettings: no FrameRateHandler in the scene; the frame rate is left alone", this);
   QualitySettings& quality = engine().quality();
   // A level the player pinned for the run stands: nothing saved is read and nothing is watched.
-  const std::int32_t level =
+  const std::int32_t stored =
       quality.IsPinned() ? quality.Level() : SettingsStore::Active().GetInt(kQualityLevelKey, QualitySettings::kDefaultLevel);
-  quality.SetLevel(level);
-  if (level == QualitySettings::kLowestLevel) {
+  quality.SetLevel(stored);
+  // Compared as applied: a stored level below the lowest one is the lowest, with its frame rate.
+  if (quality.Level() == QualitySettings::kLowestLevel) {
     _lowQualityActivated = true;
     if (FrameRateHandler* fr = _fr.Get()) fr->SetLowQuality();
   }

@@ -16,8 +16,10 @@ void AnalyticsManager::Describe(FieldTable<AnalyticsManager>&) {}
 AnalyticsManager* AnalyticsManager::Instance() { return _instance.Get(); }
 
 std::string AnalyticsManager::LevelLabel(std::int32_t level) {
-  // Widened first: the last saved level still gets its successor.
-  return fmt::format("LEVEL_{:04d}", static_cast<std::int64_t>(level) + 1);
+  // Widened first: the last saved level still gets its successor. Four digits after the sign
+  // of a negative one too, as for any other.
+  const std::int64_t shown = static_cast<std::int64_t>(level) + 1;
+  return shown < 0 ? fmt::format("LEVEL_-{:04d}", -shown) : fmt::format("LEVEL_{:04d}", shown);
 }
 
 void AnalyticsManager::OnCreated() {

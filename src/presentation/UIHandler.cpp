@@ -9,6 +9,7 @@
 #include "framework/GeneralSettings.h"
 #include "framework/MessageBusStatic.h"
 #include "framework/Progression.h"
+#include "framework/SavedCount.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/engine/Engine.h"
@@ -213,8 +214,9 @@ void UIHandler::OnComplete(GameEvents::Completed) {
   engine().haptics().SetOutputLevel(kCompleteHapticsLevel);
   Progression progression = Progression::Load();
   // The streak only counts late levels; it raises their objective.
-  if (progression.CurrentLevel >= kWinStreakFromLevel) ++progression.WinStreak;
-  ++progression.CurrentLevel;
+  if (progression.CurrentLevel >= kWinStreakFromLevel) progression.WinStreak = SavedPlusOne(progression.WinStreak);
+  // A negative level (a hand-edited save) was played as level 0, so its win leads to level 1.
+  progression.CurrentLevel = progression.CurrentLevel < 0 ? 1 : SavedPlusOne(progression.CurrentLevel);
   progression.FailureCount = 0;
   Progression::Save(progression);
   StartRoutine(ShowCompleteScreen());
@@ -223,7 +225,7 @@ void UIHandler::OnComplete(GameEvents::Completed) {
 void UIHandler::OnFailure(GameEvents::Failed) {
   Progression progression = Progression::Load();
   // Each failure buys the next attempt more moves; any failure ends the streak.
-  ++progression.FailureCount;
+  progression.FailureCount = SavedPlusOne(progression.FailureCount);
   progression.WinStreak = 0;
   Progression::Save(progression);
   StartRoutine(Fail());

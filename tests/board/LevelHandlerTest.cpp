@@ -43,6 +43,11 @@ TEST(LevelHandlerCreation, MovesAndObjectiveFollowTheSavedProgress) {
       {21, 0, 5, 50, 550, "Adjusted objective count from 500 to 550, streak: 5, multi: 1"},
       {30, 0, 4, 50, 500, nullptr},
       {25, 2, 10, 60, 600, "Adjusted objective count from 500 to 600, streak: 10, multi: 2"},
+      // Hand-edited saves: the sums stop at the ends of the range instead of wrapping.
+      {0, 429496720, 0, 2147483647, 500, nullptr},
+      {0, 2147483647, 0, 2147483647, 500, nullptr},
+      {0, -20, 0, 0, 500, nullptr},
+      {30, 0, 2147483647, 50, 700, "Adjusted objective count from 500 to 700, streak: 2147483647, multi: 429496729"},
   };
   for (const Case& c : cases) {
     testing::GameHarness h;

@@ -158,6 +158,29 @@ TEST_F(QualityWatch, SavedLowQualityAppliesAtTheNextStartWithoutWatching) {
   EXPECT_FALSE(watch_->CheckActivated());
 }
 
+// A hand-edited level outside the levels is clamped before it is compared: below the lowest it is
+// the lowest, frame rate included; above the highest it is the highest, and the watch runs.
+TEST_F(QualityWatch, SavedLevelOutsideTheLevelsIsClampedBeforeItIsCompared) {
+  const struct {
+    std::int32_t saved;
+    int applied;
+    int frameRate;
+    bool watched;
+  } cases[] = {{-3, 0, 30, false}, {7, 1, 60, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    h_.NewScene("Run" + std::to_string(c.saved));
+    E().quality().SetTargetFrameRate(60);
+    h_.store.SetInt(AndroidQualitySettings::kQualityLevelKey, c.saved);
+    h_.log->Clear();
+    Create();
+    Frames(120, false);
+    EXPECT_EQ(E().quality().Level(), c.applied);
+    EXPECT_EQ(E().quality().TargetFrameRate(), c.frameRate);
+    EXPECT_EQ(h_.log->Contains("Check android quality"), c.watched);
+  }
+}
+
 // --quality: the player's level holds against a saved level and slow frames, and nothing is saved.
 TEST_F(QualityWatch, PinnedLevelIgnoresTheSavedLevelAndIsNeverWatchedOrSaved) {
   h_.store.SetInt(AndroidQualitySettings::kQualityLevelKey, 0);

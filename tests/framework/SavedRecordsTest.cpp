@@ -48,6 +48,15 @@ TEST_F(SavedRecordsTest, ProgressionIsStoredAsCompactJsonInFieldOrder) {
   EXPECT_EQ(loaded.WinStreak, 5);
 }
 
+TEST_F(SavedRecordsTest, NumberOutsideTheFieldKeepsItsDefaultInsteadOfWrapping) {
+  store.SetString("Progression",
+                  R"({"CurrentLevel":18446744073709551615,"FailureCount":2147483648,"WinStreak":2147483647})");
+  const Progression loaded = Progression::Load();
+  EXPECT_EQ(loaded.CurrentLevel, 0);  // once read as -1
+  EXPECT_EQ(loaded.FailureCount, 0);
+  EXPECT_EQ(loaded.WinStreak, 2147483647);
+}
+
 TEST_F(SavedRecordsTest, GeneralSettingsIsStoredAsCompactJsonInFieldOrder) {
   GeneralSettings settings;
   settings.SoundsDisabled = true;
@@ -111,24 +120,47 @@ TEST_F(SavedRecordsTest, TwoLoadsReturnIndependentRecords) {
   EXPECT_EQ(Progression::Load().CurrentLevel, 10);
 }
 
-class CorruptProgressionTest : public SavedRecordsTest, public ::testing::WithParamInterface<const char*> {};
+struct CorruptText {
+  const char* text;
+  const char* problem;
+};
 
-TEST_P(CorruptProgressionTest, LoadsDefaultsAndKeepsTheTextAside) {
-  const std::string text = GetParam();
+class CorruptProgressionTest : public SavedRecordsTest, public ::testing::WithParamInterface<CorruptText> {};
+
+TEST_P(CorruptProgressionTest, LoadsDefaultsAndMovesTheTextAsideOnce) {
+  const std::string text = GetParam().text;
   store.SetString("Progression", text);
 
   Progression loaded = Progression::Load();
+  const Progression again = Progression::Load();
 
   EXPECT_EQ(loaded.CurrentLevel, 0);
   EXPECT_EQ(loaded.FailureCount, 0);
   EXPECT_EQ(loaded.WinStreak, 0);
+  EXPECT_EQ(again.CurrentLevel, 0);
   EXPECT_EQ(store.GetString("Progression.corrupt"), text);
-  EXPECT_TRUE(h.log->Contains(LogLevel::Warning,
-                              "Saved record Progression is not valid JSON; kept as Progression.corrupt, using defaults"));
+  EXPECT_FALSE(store.HasKey("Progression.corrupt-2"));
+  EXPECT_EQ(h.log->Entries().size(), 1u);  // not once per read
+  EXPECT_TRUE(h.log->Contains(LogLevel::Warning, std::string("Saved record Progression is ") + GetParam().problem +
+                                                     "; kept as Progression.corrupt, using defaults"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BadTexts, CorruptProgressionTest,
-                         ::testing::Values(R"({"CurrentLevel":7)", "not json", "[1,2,3]", "42", "null"));
+                         ::testing::Values(CorruptText{R"({"CurrentLevel":7)", "not valid JSON at line 1, column 18"},
+                                           CorruptText{"not json", "not valid JSON at line 1, column 2"},
+                                           CorruptText{R"({"CurrentLevel":1e999})", "number out of range at line 1, column 17"},
+                                           CorruptText{"[1,2,3]", "not a JSON object"},
+                                           CorruptText{"42", "not a JSON object"},
+                                           CorruptText{"null", "not a JSON object"}));
+
+TEST_F(SavedRecordsTest, SecondCorruptTextGoesBesideTheFirst) {
+  store.SetString("Progression", "{{");
+  Progression::Load();
+  store.SetString("Progression", "}}");
+  Progression::Load();
+  EXPECT_EQ(store.GetString("Progression.corrupt"), "{{");
+  EXPECT_EQ(store.GetString("Progression.corrupt-2"), "}}");
+}
 
 TEST_F(SavedRecordsTest, SaveAfterACorruptEntryReplacesIt) {
   store.SetString("GeneralSettings", "{{");

@@ -17,8 +17,9 @@ TEST(AnalyticsLevelLabel, IsTheOneBasedLevelWithAtLeastFourDigits) {
   const struct {
     std::int32_t level;
     const char* label;
-  } cases[] = {{0, "LEVEL_0001"}, {41, "LEVEL_0042"}, {9998, "LEVEL_9999"}, {9999, "LEVEL_10000"},
-               {12344, "LEVEL_12345"}};
+  } cases[] = {{0, "LEVEL_0001"},  {41, "LEVEL_0042"},          {9998, "LEVEL_9999"},
+               {9999, "LEVEL_10000"}, {12344, "LEVEL_12345"},       {2147483647, "LEVEL_2147483648"},
+               {-5, "LEVEL_-0004"},   {-2147483647 - 1, "LEVEL_-2147483647"}};
   for (const auto& c : cases) EXPECT_EQ(AnalyticsManager::LevelLabel(c.level), c.label);
 }
 

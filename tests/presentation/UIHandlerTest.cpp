@@ -80,6 +80,29 @@ TEST_F(UIHandlerTest, CompletionAdvancesTheLevelAndCountsTheStreakOnlyFromLevelT
   }
 }
 
+// Hand-edited saves: the counts stop at the top of their range, and a negative level (played as
+// level 0) moves on to level 1 instead of staying negative for ever.
+TEST_F(UIHandlerTest, SavedCountsAtTheEdgeOfTheRangeNeitherWrapNorStayStuck) {
+  Start();
+  constexpr std::int32_t kTop = 2147483647;
+  const struct {
+    Saved before;
+    bool won;
+    Saved after;
+  } cases[] = {
+      {{kTop, 0, kTop}, true, {kTop, 0, kTop}},
+      {{-7, 2, 0}, true, {1, 0, 0}},
+      {{-2147483647 - 1, 0, 0}, true, {1, 0, 0}},
+      {{3, kTop, 0}, false, {3, kTop, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before.level);
+    SaveProgress(c.before.level, c.before.failures, c.before.streak);
+    c.won ? SendCompleted() : SendFailed();
+    ExpectSaved(c.after);
+  }
+}
+
 TEST_F(UIHandlerTest, FailureAddsAFailureAndEndsTheStreak) {
   Start();
   SaveProgress(25, 1, 7);
