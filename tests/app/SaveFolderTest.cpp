@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <regex>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -82,6 +84,37 @@ TEST(SaveFolder, FolderFreedByAGameThatEndedIsTakenByTheNext) {
     DataErrors errors;
     ASSERT_TRUE(session.Boot(errors)) << "run " << run << ": " << errors.Joined();
   }
+}
+
+// A rename lives in the folder: until the folder is flushed, a power cut can bring the old file
+// back. Watched from outside, on the system calls of a real game that saves once.
+TEST(SaveFolder, SaveFlushesTheFolderAfterTheRename) {
+  if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  ScratchDir scratch;
+  const auto save = scratch / "save";
+  ScratchDir::Write(scratch / "script.txt", "press toggle-sounds\nquit\n");
+  // The leak checker of a sanitizer build refuses to run under a tracer.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -e trace=rename,renameat,renameat2,openat,fsync -o '" +
+                              (scratch / "trace.txt").string() + "' " + CURBSIDE_BINARY + " --headless --data '" +
+                              GameHarness::DataDir().string() + "' --save-dir '" + save.string() + "' --script '" +
+                              (scratch / "script.txt").string() + "' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  std::istringstream trace(ScratchDir::Read(scratch / "trace.txt"));
+  const std::regex renamed("rename.*\\.tmp-.*\"" + (save / "prefs.json").string() + "\"\\) = 0");
+  const std::regex folderOpened("openat\\(.*\"" + save.string() + "\", O_RDONLY\\|O_DIRECTORY\\) = ([0-9]+)");
+  bool afterRename = false;
+  std::string folderFd;
+  bool flushed = false;
+  for (std::string line; std::getline(trace, line) && !flushed;) {
+    std::smatch match;
+    if (std::regex_search(line, renamed)) afterRename = true;
+    if (afterRename && std::regex_search(line, match, folderOpened)) folderFd = match[1];
+    if (!folderFd.empty() && line.find("fsync(" + folderFd + ")") != std::string::npos && line.ends_with("= 0"))
+      flushed = true;
+  }
+  EXPECT_TRUE(afterRename) << ScratchDir::Read(scratch / "trace.txt");
+  EXPECT_TRUE(flushed) << ScratchDir::Read(scratch / "trace.txt");
 }
 
 // It used to end the game with an uncaught filesystem_error.
