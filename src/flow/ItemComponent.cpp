@@ -133,12 +133,27 @@ void ItemComponent::MoveToDestination(glm::vec3 destination, bool bus, GameObjec
     }
   }
   _goingToBus = bus;
+  ++_walkRequest;
   StartRoutine(MoveToDestinationWithDelay(destination, bus, Ref<GameObject>(dockPoint), kStartDelaySeconds));
+}
+
+void ItemComponent::HeadForBus(glm::vec3 stop) {
+  if (Moving && _goingToDock && _dockPoint) {
+    // Ends the dock walk where it is; the agent stays on and is given the stop instead.
+    _failSafeTween.Kill();
+    Moving = false;
+    _goingToDock = false;
+    _dockPoint = nullptr;
+  }
+  MoveToDestination(stop, true, nullptr);
 }
 
 Routine ItemComponent::MoveToDestinationWithDelay(glm::vec3 destination, bool bus, Ref<GameObject> dockPoint,
                                                   float delay) {
+  const std::uint32_t request = _walkRequest;
   co_await WaitSeconds{delay};
+  // A dock walk that had not set off yet when the passenger was sent to the bus.
+  if (request != _walkRequest) co_return;
   _target = destination;
   if (bus) {
     StartBusWalk(destination);

@@ -72,7 +72,11 @@ class ItemComponent : public Component {
   // a dock slot (dockPoint given, the standing point) or at an exit (dockPoint null). Ignored
   // while walking, in the bus or being recycled. dockPoint is not owned; a handle is kept.
   void MoveToDestination(glm::vec3 destination, bool bus, GameObject* dockPoint);
-  // The walk itself, started `delay` seconds after the request.
+  // Sends the passenger to the bus waiting at `stop` (world units), as MoveToDestination does,
+  // except that a passenger still on its way into a dock slot turns round for the bus at once:
+  // the bus takes a dock slot's passengers, walking or not.
+  void HeadForBus(glm::vec3 stop);
+  // The walk itself, started `delay` seconds after the request; a later request cancels it.
   Routine MoveToDestinationWithDelay(glm::vec3 destination, bool bus, Ref<GameObject> dockPoint, float delay);
   // World position of the nearest exit marker (straight line), or the passenger's own position
   // when the scenes have none.
@@ -124,6 +128,7 @@ class ItemComponent : public Component {
   float _failSafeTime = 2.0f;  // seconds a walk may take before the fail-safe
   float _failSafeTimer = 0.0f;
   bool _failSafeActive = false;
+  std::uint32_t _walkRequest = 0;  // counts MoveToDestination requests; the newest one walks
   TweenHandle _failSafeTween;
 };
 

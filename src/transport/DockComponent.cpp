@@ -90,11 +90,12 @@ void DockComponent::MoveCharactersToBusStop(DockItem& dock) {
     return;
   }
   const glm::vec3 stopAt = stop->transform().Position();
-  // A passenger still walking ignores the call; it leaves the slot all the same.
+  // Those still walking into the slot turn round for the bus too: nobody is left behind in a
+  // slot that reads free.
   for (const Ref<ItemComponent>& character : dock.Characters) {
     ItemComponent* passenger = character.Get();
     if (!passenger) continue;
-    passenger->MoveToDestination(stopAt, true, nullptr);
+    passenger->HeadForBus(stopAt);
     passenger->ForceNormalMaterial();
   }
   dock.Characters.clear();

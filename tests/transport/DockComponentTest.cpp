@@ -181,7 +181,9 @@ TEST_F(DockComponentTest, MoveCharactersToBusStopOnAnEmptySlotLeavesItAsItIs) {
   EXPECT_EQ(level.Errors(), "") << "no bus stop is needed for an empty slot";
 }
 
-TEST_F(DockComponentTest, MoveCharactersToBusStopSendsTheSlotsPassengersToTheStopAndFreesIt) {
+// The slot's passengers: one standing on its point, one still walking into the slot, and one
+// whose walk into the slot was asked for this very frame and has not set off yet.
+TEST_F(DockComponentTest, MoveCharactersToBusStopSendsEveryPassengerOfTheSlotToTheStopAndFreesIt) {
   GameObject* stop = level.scene.CreateGameObject("BusStop");
   stop->transform().SetPosition({6.0f, 0.0f, -4.0f});
   stop->AddComponent<BusStopComponent>();
@@ -189,27 +191,38 @@ TEST_F(DockComponentTest, MoveCharactersToBusStopSendsTheSlotsPassengersToTheSto
   DockItem& slot = dock->GetDockItems()[0];
   ItemComponent* waiting = Passenger(Color2_Blue, {10, 0, 10});
   ItemComponent* walking = Passenger(Color2_Blue, {11, 0, 10});
-  slot.Characters = {waiting, walking};
+  ItemComponent* setting = Passenger(Color2_Blue, {12, 0, 10});
+  GameObject* point = slot.DockItemComp->GetPosition(0);
+  ASSERT_NE(point, nullptr);
+  slot.Characters = {waiting, walking, setting};
   slot.Free = false;
   slot.ItemType = Color2_Blue;
   level.harness.Frames(1);
-  walking->MoveToDestination({11.0f, 0.0f, 14.0f}, false, nullptr);
+  walking->MoveToDestination({11.0f, 0.0f, 14.0f}, false, point);
   level.harness.Frames(2);
   ASSERT_TRUE(walking->Moving);
+  ASSERT_TRUE(walking->IsGoingToDock());
+  setting->MoveToDestination({12.0f, 0.0f, 14.0f}, false, point);
 
   dock->MoveCharactersToBusStop(slot);
 
-  EXPECT_TRUE(slot.Characters.empty()) << "a walking passenger is dropped all the same";
+  EXPECT_TRUE(slot.Characters.empty());
   EXPECT_TRUE(slot.Free);
   EXPECT_EQ(slot.ItemType, None);
-  level.harness.Frames(2);
-  EXPECT_TRUE(waiting->IsGoingToBus());
-  std::optional<glm::vec3> heading = LevelScene::Heading(*waiting);
-  ASSERT_TRUE(heading.has_value());
-  EXPECT_NEAR(heading->x, 6.0f, 0.05f);
-  EXPECT_NEAR(heading->z, -4.0f, 0.05f);
-  EXPECT_FALSE(walking->IsGoingToBus()) << "the walker ignores the call";
-  EXPECT_EQ(LevelScene::MaterialOf(*waiting).Name, "Normal1");
+  // Past the step down to the floor that starts a walk to the bus.
+  level.harness.Frames(12);
+  for (ItemComponent* passenger : {waiting, walking, setting}) {
+    SCOPED_TRACE(passenger == waiting ? "waiting" : passenger == walking ? "walking" : "setting off");
+    EXPECT_TRUE(passenger->IsGoingToBus());
+    EXPECT_FALSE(passenger->IsGoingToDock());
+    EXPECT_NEAR(passenger->Target().x, 6.0f, 0.05f);
+    EXPECT_NEAR(passenger->Target().z, -4.0f, 0.05f);
+    std::optional<glm::vec3> heading = LevelScene::Heading(*passenger);
+    ASSERT_TRUE(heading.has_value());
+    EXPECT_NEAR(heading->x, 6.0f, 0.05f);
+    EXPECT_NEAR(heading->z, -4.0f, 0.05f);
+    EXPECT_EQ(LevelScene::MaterialOf(*passenger).Name, "Normal1");
+  }
 }
 
 TEST_F(DockComponentTest, DebugDocksWritesOneLinePerSlotWithTheSlotAsContext) {
