@@ -9,6 +9,9 @@
 #include "framework/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "transport/BusComponent.h"
 #include "transport/BusStopComponent.h"
 #include "transport/DockComponent.h"
@@ -145,6 +148,15 @@ ItemContainer* Bot::ChooseGreedy() const {
 
 LevelHandler* Bot::EndedLevel() const { return endedLevel_.Get(); }
 
+bool Bot::TapStart() {
+  // As a player: on the PLAY button, once it is up and takes presses.
+  Button* start = engine_.eventSystem().FindButton("start");
+  RectTransform* rect = start ? start->gameObject().GetComponent<RectTransform>() : nullptr;
+  if (!rect || !start->IsPressable()) return false;
+  pointer_.Press(engine_.input(), rect->ScreenRect().Center());
+  return true;
+}
+
 void Bot::Tap(const ItemContainer& stack) {
   auto point = board_.ScreenPointOf(stack);
   if (!point) return;
@@ -164,9 +176,7 @@ bool Bot::BeforeFrame() {
     return true;
   }
   auto* manager = engine_.scenes().FindObjectOfType<GameManager>();
-  if (manager && manager->GetState() == GameStateEnum::Menu) {
-    engine_.eventSystem().PressOperation("start");
-  }
+  if (manager && manager->GetState() == GameStateEnum::Menu && TapStart()) return true;
   quietFrames_ = board_.IsQuiet() ? quietFrames_ + 1 : 0;
   if (quietFrames_ < kQuietFramesBeforeTap) return true;
   if (ItemContainer* stack = ChooseStack()) {

@@ -31,8 +31,8 @@ struct BotSettings {
 //   2. else a group that fits its dock slot: a slot already holding the colour first, then the
 //      largest group that fits the room left;
 //   3. else the group that overflows its slot least; with no slot at all, the smallest group.
-// It presses "start" while the level waits on the start screen, and stops once the level has
-// ended (after a short settle, so the screens save the progress).
+// It taps PLAY while the level waits on the start screen, and stops once the level has ended
+// (after a short settle, so the screens save the progress).
 class Bot {
  public:
   explicit Bot(Engine& engine, const BotSettings& settings = {});
@@ -54,6 +54,8 @@ class Bot {
  private:
   void Tap(const ItemContainer& stack);
   ItemContainer* ChooseAtRandom();
+  // Taps the start button when it takes presses; false when it does not (yet).
+  bool TapStart();
 
   Engine& engine_;
   BotSettings settings_;

@@ -2,12 +2,20 @@
 
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 
 namespace curbside {
 
 namespace {
 
 std::string Where(const ScriptAction& a) { return "script line " + std::to_string(a.line) + ": "; }
+
+bool ButtonSettingUp(Engine& engine, const std::string& operation) {
+  for (const Button* button : engine.eventSystem().FindButtons(operation))
+    if (button->Interactable && button->IsActiveAndEnabled() && !button->HasStarted()) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -41,8 +49,13 @@ bool ScriptRunner::Execute(const ScriptAction& action, Engine& engine, ScriptTar
       framesLeft_ = static_cast<long>(action.number) - 1;
       return action.number <= 0;
     case ScriptAction::Kind::Press:
-      if (!targets.PressButton(action.text))
-        Debug::LogWarning(Where(action) + "press " + action.text + ": not available");
+      if (targets.PressButton(action.text)) return false;
+      // A screen made this frame takes presses from the next one on; the press waits for it.
+      if (ButtonSettingUp(engine, action.text)) {
+        --next_;
+        return false;
+      }
+      Debug::LogWarning(Where(action) + "press " + action.text + ": not available");
       return false;
     case ScriptAction::Kind::Tap:
       if (auto point = targets.ScreenPointOfCell(action.x, action.y)) {

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "framework/GameManager.h"
+#include "presentation/UIHandler.h"
 #include "scenarios/ScenarioHarness.h"
 #include "support/ScratchDir.h"
 
@@ -59,6 +61,28 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, BotRunDemoTest,
                            const std::string file = info.param.level;
                            return file.substr(0, file.find('.'));
                          });
+
+// The demo starts every level as a player does: on PLAY, once the start screen is up. Whenever
+// a level is being played, its start screen is gone.
+TEST(BotRunTest, DemoPlaysEveryLevelWithItsStartScreenGone) {
+  ScratchDir dir;
+  ScenarioHarness game(dir / "save", BotLevel("OneBusWin.json"));
+  ASSERT_TRUE(game.Boot());
+  BotRun run(game.E(), /*keepPlaying=*/true);
+  long playingFrames = 0;
+  for (long i = 0; i < 60 * 600 && run.LevelsEnded() < 3; ++i) {
+    ASSERT_TRUE(run.BeforeFrame());
+    game.Frames(1);
+    const GameManager* manager = game.E().scenes().FindObjectOfType<GameManager>();
+    const UIHandler* screens = game.E().scenes().FindObjectOfType<UIHandler>();
+    ASSERT_TRUE(manager && screens);
+    if (manager->GetState() != GameStateEnum::Playing) continue;
+    ++playingFrames;
+    ASSERT_FALSE(screens->StartScreen->ActiveSelf()) << "level " << run.LevelsEnded() + 1 << ", frame " << i;
+  }
+  EXPECT_EQ(run.LevelsEnded(), 3);
+  EXPECT_GT(playingFrames, 3 * 60);
+}
 
 TEST(BotRunTest, SingleLevelRunEndsAfterItsLevelAndStaysOnIt) {
   ScratchDir dir;

@@ -98,7 +98,11 @@ class ScreensScene : public ::testing::Test {
     const GameObject* o = Find(path);
     return o && o->ActiveInHierarchy();
   }
-  bool Press(const std::string& operation) { return h_.E().eventSystem().PressOperation(operation); }
+  // Presses as a player can: a button shown by the last press takes presses from the next frame on.
+  bool Press(const std::string& operation) {
+    h_.Frames(1);
+    return h_.E().eventSystem().PressOperation(operation);
+  }
   UIHandler* Handler() const { return h_.E().scenes().FindObjectOfType<UIHandler>(); }
   HeadlessHaptics& Haptics() const { return static_cast<HeadlessHaptics&>(h_.E().haptics()); }
   int SoundsPlayed(std::string_view clip) const {

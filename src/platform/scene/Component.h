@@ -30,6 +30,8 @@ class Component : public Object {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy(); }
+  // Its before-first-tick hook has run: the frame it was made in, and its siblings' set-up, are over.
+  bool HasStarted() const { return started_; }
 
   // Runs the routine at once up to its first wait, then on later frames.
   void StartRoutine(Routine routine);

@@ -28,8 +28,10 @@ class Button : public Component {
   void RemoveAllListeners() { listeners_.clear(); }
   std::size_t ListenerCount() const { return listeners_.size(); }
 
-  // Active, enabled and interactable.
-  bool IsPressable() const { return Interactable && IsActiveAndEnabled(); }
+  // Active, enabled, interactable, and through the before-first-tick of its first frame: a
+  // screen is set up (and its handlers bound) in that stage, so no press can come before it, as
+  // no player can press a button before it has been drawn once.
+  bool IsPressable() const { return Interactable && IsActiveAndEnabled() && HasStarted(); }
   // When pressable: becomes the selected object, then runs the callbacks (a snapshot: callbacks
   // added during the press wait for the next one). Returns whether it was pressed.
   bool Press();

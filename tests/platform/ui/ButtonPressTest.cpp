@@ -20,6 +20,7 @@ class ButtonPress : public test::UiTest {
     canvas_ = MakeCanvas("Canvas");
     start_ = MakeButton("StartButton", &canvas_->gameObject(), Centred({0, 0}, {300, 120}), "start");
     start_->AddListener([this] { ++presses_; });
+    h_.Frames(1);  // buttons take presses once their first frame has set them up
   }
 
   Canvas* canvas_ = nullptr;
@@ -108,6 +109,7 @@ TEST_F(ButtonPress, SelectionFollowsPointerDownAndPresses) {
   EXPECT_EQ(Events().CurrentSelectedGameObject(), nullptr) << "down on empty space clears it";
 
   Button* settings = MakeButton("Settings", &canvas_->gameObject(), Centred({0, 500}, {100, 100}), "settings");
+  h_.Frames(1);
   ASSERT_TRUE(Events().PressOperation("settings"));
   EXPECT_EQ(Events().CurrentSelectedGameObject(), &settings->gameObject());
   scene_.Destroy(&settings->gameObject());
@@ -123,6 +125,7 @@ TEST_F(ButtonPress, PressOperationPressesOnlyAVisiblePressableButton) {
   Canvas* off = MakeCanvas("OffCanvas");
   MakeButton("OnOffCanvas", &off->gameObject(), Centred({0, 0}, {100, 100}), "settings");
   off->SetEnabled(false);
+  h_.Frames(1);
 
   for (const char* operation : {"restart", "continue", "settings", "no-such-operation"})
     EXPECT_FALSE(Events().PressOperation(operation)) << operation;
@@ -130,7 +133,22 @@ TEST_F(ButtonPress, PressOperationPressesOnlyAVisiblePressableButton) {
   EXPECT_TRUE(Events().PressOperation("start"));
   EXPECT_EQ(presses_, 1);
   hidden->gameObject().SetActive(true);
+  h_.Frames(1);
   EXPECT_TRUE(Events().PressOperation("restart"));
+}
+
+// A screen binds its handlers in its first frame; a press before that (a script's or a bot's,
+// before anything was drawn) would reach a screen that cannot answer it.
+TEST_F(ButtonPress, AButtonTakesNoPressBeforeItsFirstFrame) {
+  Button* fresh = MakeButton("Fresh", &canvas_->gameObject(), Centred({0, 300}, {100, 100}), "continue");
+  int presses = 0;
+  fresh->AddListener([&presses] { ++presses; });
+  EXPECT_FALSE(fresh->IsPressable());
+  EXPECT_FALSE(fresh->Press());
+  EXPECT_FALSE(Events().PressOperation("continue"));
+  h_.Frames(1);
+  EXPECT_TRUE(Events().PressOperation("continue"));
+  EXPECT_EQ(presses, 1);
 }
 
 TEST_F(ButtonPress, PressOperationPicksTheTopmostOfTwoButtons) {
@@ -140,6 +158,7 @@ TEST_F(ButtonPress, PressOperationPicksTheTopmostOfTwoButtons) {
   Button* bottom = MakeButton("BelowStart", &below->gameObject(), Centred({0, 0}, {100, 100}), "start");
   std::vector<std::string> pressed;
   for (Button* b : {top, bottom, start_}) b->AddListener([&pressed, b] { pressed.push_back(b->gameObject().Name()); });
+  h_.Frames(1);
 
   ASSERT_TRUE(Events().PressOperation("start"));
   EXPECT_EQ(pressed, std::vector<std::string>{"PopupStart"});
