@@ -219,6 +219,14 @@ void UIHandler::OnComplete(GameEvents::Completed) {
   progression.CurrentLevel = progression.CurrentLevel < 0 ? 1 : SavedPlusOne(progression.CurrentLevel);
   progression.FailureCount = 0;
   Progression::Save(progression);
+  // A bus already driving off when the level failed can still complete it: the save now says
+  // won, so the failure sequence gives way to the completion.
+  if (_failing) {
+    _failing = false;
+    StopAllRoutines();
+    SetShown(FailureScreen, false);
+    SetShown(RestartButton, false);
+  }
   StartRoutine(ShowCompleteScreen());
 }
 
@@ -228,6 +236,7 @@ void UIHandler::OnFailure(GameEvents::Failed) {
   progression.FailureCount = SavedPlusOne(progression.FailureCount);
   progression.WinStreak = 0;
   Progression::Save(progression);
+  _failing = true;
   StartRoutine(Fail());
 }
 

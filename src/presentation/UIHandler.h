@@ -91,6 +91,7 @@ class UIHandler : public Component {
   Routine ShowCompleteScreen();
 
   bool _started = false;
+  bool _failing = false;  // the failure sequence runs or has run
   // This handler stopped the clock for its settings screen and owes it a restart.
   bool _pausedBySettings = false;
 };

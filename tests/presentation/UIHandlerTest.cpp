@@ -175,6 +175,27 @@ TEST_F(UIHandlerTest, FailureScreenWaitsSevenTenthsPlusTheDelayAndTheRestartButt
   }
 }
 
+// A bus that was already driving off when the last move failed completes the level: the save
+// says won, and so must the screen, whether the failure screen was up yet or not.
+TEST_F(UIHandlerTest, CompletionAfterAFailureShowsTheCompletionScreenAndNoRestart) {
+  for (double completedAfter : {0.2, 1.6}) {
+    SCOPED_TRACE(completedAfter);
+    SaveProgress(4);
+    DefineScene();
+    Start();
+    SendFailed();
+    h_.Seconds(completedAfter);
+    SendCompleted();
+    h_.Seconds(2.0);
+    EXPECT_TRUE(Shown(kCompleteScreen));
+    EXPECT_TRUE(Shown(kCompletePanel));
+    EXPECT_FALSE(Shown(kFailureScreen));
+    EXPECT_FALSE(Shown(kRestartButton));
+    EXPECT_FALSE(Press("restart"));
+    ExpectSaved({5, 0, 0});
+  }
+}
+
 TEST_F(UIHandlerTest, OpenSettingsScreenFreezesTheEndOfLevelSequenceUntilItIsClosed) {
   const struct {
     const char* name;
