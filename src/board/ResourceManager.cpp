@@ -16,7 +16,8 @@ void ResourceManager::ItemData::Describe(FieldTable<ItemData>& t) {
   t.Field("ItemType", &ItemData::ItemType)
       .Field("Material_Customer", &ItemData::Material_Customer)
       .Field("Material_Customer_Active", &ItemData::Material_Customer_Active)
-      .Field("Material_Bus", &ItemData::Material_Bus);
+      .Field("Material_Bus", &ItemData::Material_Bus)
+      .Field("Symbol", &ItemData::Symbol);
 }
 
 void ResourceManager::Describe(FieldTable<ResourceManager>& t) {

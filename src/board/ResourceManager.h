@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <string>
 #include <vector>
 
 #include "board/ItemTypesEnum.h"
@@ -26,6 +27,7 @@ class ResourceManager : public Component {
     Material Material_Customer;         // normal passenger; also the body of a bus of this colour
     Material Material_Customer_Active;  // passenger on a stack that can be tapped
     Material Material_Bus;              // carried for the data; nothing reads it
+    std::string Symbol;                 // sprite of the colour's symbol (ColorSymbol); empty: none
 
     static void Describe(FieldTable<ItemData>& t);
   };

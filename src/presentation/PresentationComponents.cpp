@@ -2,6 +2,7 @@
 
 #include "platform/data/ComponentRegistry.h"
 #include "presentation/AnalyticsManager.h"
+#include "presentation/ColorSymbol.h"
 #include "presentation/ConfettiBurst.h"
 #include "presentation/HapticsManager.h"
 #include "presentation/SoundManager.h"
@@ -19,6 +20,7 @@ void RegisterPresentationComponents(ComponentRegistry& registry) {
   registry.Register<UIGoToObjective>("UIGoToObjective");
   registry.Register<AnalyticsManager>("AnalyticsManager");
   registry.Register<ConfettiBurst>("ConfettiBurst");
+  registry.Register<ColorSymbol>("ColorSymbol");
 }
 
 }  // namespace curbside

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 #include <string_view>
 
+#include "framework/ColorSymbolSetting.h"
 #include "framework/GameManager.h"
 #include "framework/GeneralSettings.h"
 #include "framework/MessageBusStatic.h"
@@ -40,6 +41,7 @@ constexpr ButtonOperation kButtonOperations[] = {
     {"fast-forward", &UIHandler::OnFastForwardClicked},
     {"toggle-sounds", &UIHandler::OnToggleSounds},
     {"toggle-haptics", &UIHandler::OnToggleHaptics},
+    {"toggle-symbols", &UIHandler::OnToggleSymbols},
 };
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
@@ -59,6 +61,7 @@ void UIHandler::Describe(FieldTable<UIHandler>& t) {
       .Field("SettingsScreen", &UIHandler::SettingsScreen)
       .Field("HapticsToggle", &UIHandler::HapticsToggle)
       .Field("SoundsToggle", &UIHandler::SoundsToggle)
+      .Field("SymbolsToggle", &UIHandler::SymbolsToggle)
       .Field("HardLevelBanner", &UIHandler::HardLevelBanner)
       .Field("TopPanel", &UIHandler::TopPanel)
       .Field("LevelTxt", &UIHandler::LevelTxt)
@@ -191,10 +194,17 @@ void UIHandler::OnToggleSounds() {
   OnSoundToggled(settings.SoundsDisabled);
 }
 
+void UIHandler::OnToggleSymbols() {
+  const bool on = !ColorSymbolSetting::On();
+  ColorSymbolSetting::Set(on);
+  OnSymbolsToggled(on);
+}
+
 void UIHandler::ApplySettings() {
   const GeneralSettings settings = GeneralSettings::Load();
   OnHapticsToggled(settings.HapticsDisabled);
   OnSoundToggled(settings.SoundsDisabled);
+  OnSymbolsToggled(ColorSymbolSetting::On());
 }
 
 void UIHandler::OnHapticsToggled(bool disabled) {
@@ -205,6 +215,10 @@ void UIHandler::OnHapticsToggled(bool disabled) {
 void UIHandler::OnSoundToggled(bool toggle) {
   if (SoundManager* sound = SoundManager::Instance()) sound->EnableDisable(!toggle);
   if (GameObject* cross = FindObject(SoundsToggle.Get(), std::string(kCrossName))) cross->SetActive(toggle);
+}
+
+void UIHandler::OnSymbolsToggled(bool on) {
+  if (GameObject* cross = FindObject(SymbolsToggle.Get(), std::string(kCrossName))) cross->SetActive(!on);
 }
 
 void UIHandler::OnStart(GameEvents::Start) { SetShown(StartScreen, false); }

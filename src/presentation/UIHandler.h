@@ -41,6 +41,7 @@ class UIHandler : public Component {
   Ref<GameObject> SettingsScreen;   // optional: without it the settings button does nothing
   Ref<GameObject> HapticsToggle;    // has a descendant "Cross", shown while haptics are off
   Ref<GameObject> SoundsToggle;     // has a descendant "Cross", shown while sounds are off
+  Ref<GameObject> SymbolsToggle;    // optional; has a descendant "Cross", shown while colour symbols are off
   Ref<GameObject> HardLevelBanner;  // optional; hidden when created
   Ref<GameObject> TopPanel;         // required
   Ref<Text> LevelTxt;
@@ -62,6 +63,8 @@ class UIHandler : public Component {
   // Flip the saved flag, save it, and apply it to the manager and the toggle's "Cross".
   void OnToggleHaptics();
   void OnToggleSounds();
+  // Flips ColorSymbolSetting (saved at once) and its toggle's "Cross".
+  void OnToggleSymbols();
 
   // Bus handlers, bound from before the first tick until destroyed.
   void OnStart(GameEvents::Start e);
@@ -87,6 +90,7 @@ class UIHandler : public Component {
   void ApplySettings();
   void OnHapticsToggled(bool disabled);
   void OnSoundToggled(bool toggle);
+  void OnSymbolsToggled(bool on);
   Routine Fail();
   Routine ShowCompleteScreen();
 
@@ -101,6 +105,7 @@ class UIHandler : public Component {
 //   start -> OnStartClicked          continue -> OnContinueClicked    restart -> OnRestartClicked
 //   settings, close-settings -> OnSettingsClicked                     fast-forward -> OnFastForwardClicked
 //   toggle-sounds -> OnToggleSounds  toggle-haptics -> OnToggleHaptics
+//   toggle-symbols -> OnToggleSymbols
 // The settings screen's close button uses close-settings; it is only reachable while the screen
 // is open, so it always closes it.
 

@@ -1,6 +1,7 @@
 #include "platform/desktop/GlOverlayRenderer.h"
 
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -26,6 +27,33 @@ uniform vec4 uColor;
 uniform int uMode;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
+
+// Signed distance (negative inside) to symbol `shape` in a square of -1..1, the outer rim
+// included within it.
+float Symbol(int shape, vec2 p) {
+  vec2 a = abs(p);
+  if (shape == 0) return length(p) - 0.62;
+  if (shape == 1) return max(a.x, a.y) - 0.52;
+  if (shape == 2) {
+    // Point up; the three edges' outward normals.
+    p.y += 0.12;
+    float d = -p.y - 0.36;
+    d = max(d, dot(p, vec2(0.866, 0.5)) - 0.36);
+    d = max(d, dot(p, vec2(-0.866, 0.5)) - 0.36);
+    return d;
+  }
+  if (shape == 3) return min(max(a.x - 0.2, a.y - 0.66), max(a.x - 0.66, a.y - 0.2));
+  if (shape == 4) return (a.x + a.y) * 0.7071 - 0.5;
+  // A five-pointed star: fold into one half-point, then the side of its edge.
+  float sector = 6.2831853 / 5.0;
+  float angle = mod(atan(p.x, p.y) + sector * 0.5, sector) - sector * 0.5;
+  vec2 q = length(p) * vec2(abs(sin(angle)), cos(angle));
+  vec2 tip = vec2(0.0, 0.74);
+  vec2 notch = 0.32 * vec2(sin(sector * 0.5), cos(sector * 0.5));
+  vec2 edge = normalize(notch - tip);
+  return (q - tip).x * edge.y - (q - tip).y * edge.x;
+}
+
 void main() {
   float alpha = uColor.a;
   if (uMode == 1) {
@@ -33,11 +61,25 @@ void main() {
     alpha *= 1.0 - smoothstep(1.0 - fwidth(d) * 1.5, 1.0, d);
   } else if (uMode == 2) {
     alpha *= texture(uAtlas, vUv).a;
+  } else if (uMode >= 3) {
+    // A colour symbol: the shape in the sprite's colour inside a dark rim, so it reads on any
+    // passenger or sign colour.
+    float d = Symbol(uMode - 3, vUv * 2.0 - 1.0);
+    float aa = fwidth(d) * 1.2;
+    float shape = 1.0 - smoothstep(-aa, aa, d);
+    float rimmed = 1.0 - smoothstep(-aa, aa, d - 0.16);
+    fragColor = vec4(mix(vec3(0.08, 0.09, 0.12), uColor.rgb, shape), alpha * rimmed);
+    if (fragColor.a <= 0.003) discard;
+    return;
   }
   if (alpha <= 0.003) discard;
   fragColor = vec4(uColor.rgb, alpha);
 }
 )";
+
+// Every symbol shape the fragment program knows, in its mode order after the first three modes.
+constexpr std::string_view kSymbolNames[] = {"Symbol.Circle", "Symbol.Square", "Symbol.Triangle",
+                                             "Symbol.Plus", "Symbol.Diamond", "Symbol.Star"};
 
 }  // namespace
 
@@ -99,6 +141,13 @@ void GlOverlayRenderer::AddText(const OverlayItem& item, const GlyphSource& glyp
   }
 }
 
+GlOverlayRenderer::Mode GlOverlayRenderer::SpriteMode(std::string_view sprite) {
+  if (sprite == "Circle") return Mode::Disc;
+  for (std::size_t i = 0; i < std::size(kSymbolNames); ++i)
+    if (sprite == kSymbolNames[i]) return static_cast<Mode>(static_cast<int>(Mode::FirstSymbol) + static_cast<int>(i));
+  return Mode::Plain;
+}
+
 void GlOverlayRenderer::Flush(Mode mode, glm::vec4 color) {
   if (vertices_.empty()) return;
   glUniform4fv(program_.Uniform("uColor"), 1, glm::value_ptr(color));
@@ -129,7 +178,7 @@ void GlOverlayRenderer::Draw(const std::vector<OverlayItem>& items, const glm::m
   for (const OverlayItem& item : items) {
     if (item.kind == OverlayItem::Kind::Sprite) {
       AddQuad(item.model, -item.size * 0.5f, item.size * 0.5f, {0, 0}, {1, 1});
-      Flush(item.sprite == "Circle" ? Mode::Disc : Mode::Plain, item.color);
+      Flush(SpriteMode(item.sprite), item.color);
     } else if (glyphs) {
       AddText(item, *glyphs);
       Flush(Mode::Glyphs, item.color);

@@ -2,6 +2,7 @@
 #include "platform/desktop/GlApi.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -16,8 +17,9 @@ namespace curbside {
 
 // Draws sprites and world labels (OverlayItem) after the meshes: blended, depth-tested against
 // the meshes but not writing depth, in the order given, both sides visible. A sprite is a quad
-// of its size in its object's x-y plane ("Circle" draws a disc in it, other names the plain
-// quad); a label is centred there and reads left to right seen from the side its forward
+// of its size in its object's x-y plane ("Circle" draws a disc in it; "Symbol.Circle",
+// "Symbol.Square", "Symbol.Triangle", "Symbol.Plus", "Symbol.Diamond" and "Symbol.Star" that
+// shape in the sprite's colour inside a dark rim; other names the plain quad); a label is centred there and reads left to right seen from the side its forward
 // points to, which is how LookAtCamera turns it. Needs a current OpenGL context.
 class GlOverlayRenderer {
  public:
@@ -37,10 +39,11 @@ class GlOverlayRenderer {
     glm::vec3 position;
     glm::vec2 uv;
   };
-  enum class Mode { Plain = 0, Disc = 1, Glyphs = 2 };
+  enum class Mode { Plain = 0, Disc = 1, Glyphs = 2, FirstSymbol = 3 };
 
   void AddQuad(const glm::mat4& model, glm::vec2 low, glm::vec2 high, glm::vec2 uvLow, glm::vec2 uvHigh);
   void AddText(const OverlayItem& item, const GlyphSource& glyphs);
+  static Mode SpriteMode(std::string_view sprite);
   void Flush(Mode mode, glm::vec4 color);
 
   GlShaderProgram program_;

@@ -219,12 +219,80 @@ void ImGuiInterfaceDrawer::DrawImage(const Image& image, const Button* button, c
     list_->AddLine(ToIm(low + inset), ToIm(high - inset), color, thickness);
     list_->AddLine(ImVec2(low.x + inset.x, high.y - inset.y), ImVec2(high.x - inset.x, low.y + inset.y), color,
                    thickness);
+  } else if (const IconPainter painter = IconFor(image.Sprite)) {
+    const glm::vec2 side(shortSide);
+    (this->*painter)((low + high - side) * 0.5f, shortSide, color);
   } else {
     // Panels get soft corners; a backdrop that covers the screen stays square.
     const bool coversScreen = area.width >= ImGui::GetIO().DisplaySize.x && area.height >= height_;
     const float rounding = coversScreen ? 0.0f : std::min(shortSide * 0.2f, 18.0f * scale);
     list_->AddRectFilled(ToIm(low), ToIm(high), color, rounding);
   }
+}
+
+ImGuiInterfaceDrawer::IconPainter ImGuiInterfaceDrawer::IconFor(const std::string& sprite) {
+  if (sprite == "Gear") return &ImGuiInterfaceDrawer::DrawGear;
+  if (sprite == "Speaker") return &ImGuiInterfaceDrawer::DrawSpeaker;
+  if (sprite == "Phone") return &ImGuiInterfaceDrawer::DrawPhone;
+  if (sprite == "Symbols") return &ImGuiInterfaceDrawer::DrawSymbols;
+  return nullptr;
+}
+
+// The icons below are drawn in a square of `size` pixels from `corner` (top-left, y down),
+// from fractions of it, so they stay crisp at any size.
+
+void ImGuiInterfaceDrawer::DrawGear(glm::vec2 corner, float size, ImU32 color) {
+  constexpr int kTeeth = 8;
+  const glm::vec2 centre = corner + glm::vec2(size * 0.5f);
+  const float outer = size * 0.5f, body = size * 0.36f, hole = size * 0.15f;
+  // The body is a thick ring, so the hole shows whatever lies beneath.
+  list_->AddCircle(ToIm(centre), (body + hole) * 0.5f, color, 40, body - hole);
+  const float halfTooth = size * 0.085f;
+  for (int i = 0; i < kTeeth; ++i) {
+    const float angle = IM_PI * 2.0f * static_cast<float>(i) / kTeeth;
+    const glm::vec2 along(std::cos(angle), std::sin(angle)), across(-along.y, along.x);
+    const glm::vec2 base = centre + along * (body - size * 0.04f), tip = centre + along * outer;
+    // Teeth narrow a little towards the tip, as cut gears do.
+    list_->AddQuadFilled(ToIm(base - across * halfTooth), ToIm(tip - across * halfTooth * 0.75f),
+                         ToIm(tip + across * halfTooth * 0.75f), ToIm(base + across * halfTooth), color);
+  }
+}
+
+void ImGuiInterfaceDrawer::DrawSpeaker(glm::vec2 corner, float size, ImU32 color) {
+  auto at = [&](float x, float y) { return ToIm(corner + glm::vec2(x, y) * size); };
+  list_->AddRectFilled(at(0.08f, 0.36f), at(0.3f, 0.64f), color, size * 0.03f);
+  const ImVec2 cone[] = {at(0.26f, 0.36f), at(0.54f, 0.12f), at(0.54f, 0.88f), at(0.26f, 0.64f)};
+  list_->AddConvexPolyFilled(cone, 4, color);
+  // Two sound waves.
+  const ImVec2 mouth = at(0.54f, 0.5f);
+  for (float radius : {0.18f, 0.34f}) {
+    list_->PathArcTo(mouth, radius * size, -IM_PI * 0.27f, IM_PI * 0.27f, 16);
+    list_->PathStroke(color, 0, size * 0.075f);
+  }
+}
+
+void ImGuiInterfaceDrawer::DrawPhone(glm::vec2 corner, float size, ImU32 color) {
+  auto at = [&](float x, float y) { return ToIm(corner + glm::vec2(x, y) * size); };
+  const float line = size * 0.07f;
+  list_->AddRect(at(0.33f, 0.1f), at(0.67f, 0.9f), color, size * 0.08f, 0, line);
+  list_->AddRectFilled(at(0.44f, 0.76f), at(0.56f, 0.8f), color, size * 0.02f);
+  // Buzz marks on both sides: it vibrates.
+  for (float side : {-1.0f, 1.0f}) {
+    for (int mark = 0; mark < 2; ++mark) {
+      const float x = 0.5f + side * (0.27f + 0.12f * static_cast<float>(mark));
+      const float reach = 0.16f - 0.05f * static_cast<float>(mark);
+      list_->AddLine(at(x, 0.5f - reach), at(x, 0.5f + reach), color, size * 0.06f);
+    }
+  }
+}
+
+void ImGuiInterfaceDrawer::DrawSymbols(glm::vec2 corner, float size, ImU32 color) {
+  auto at = [&](float x, float y) { return ToIm(corner + glm::vec2(x, y) * size); };
+  list_->AddCircleFilled(at(0.28f, 0.3f), size * 0.18f, color, 24);
+  list_->AddTriangleFilled(at(0.72f, 0.1f), at(0.94f, 0.48f), at(0.5f, 0.48f), color);
+  list_->AddRectFilled(at(0.1f, 0.58f), at(0.44f, 0.92f), color, size * 0.03f);
+  const ImVec2 diamond[] = {at(0.72f, 0.56f), at(0.9f, 0.75f), at(0.72f, 0.94f), at(0.54f, 0.75f)};
+  list_->AddConvexPolyFilled(diamond, 4, color);
 }
 
 void ImGuiInterfaceDrawer::DrawBareButton(const Button& button, const Pointer& pointer) {

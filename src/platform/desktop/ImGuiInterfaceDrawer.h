@@ -28,7 +28,9 @@ class Text;
 // DejaVu Sans Bold at their pixel font size, and buttons (the image on a Button's object, or a
 // Button without any graphic) as large rounded buttons that lighten under the mouse and darken
 // while held. Known sprite names: "Circle" (a disc; a round button on a Button) and "Cross" (an
-// X); other names draw the plain rectangle. ImGui itself takes no input here: the EventSystem
+// X), and the icons "Gear" (settings), "Speaker" (sound), "Phone" (a vibrating phone: haptics)
+// and "Symbols" (shapes: colour symbols), vector shapes in the image's colour; other names
+// draw the plain rectangle. ImGui itself takes no input here: the EventSystem
 // handles the pointer. Over everything it paints what the device's hardware hides (DeviceBezel):
 // nothing on a screen that is all safe area.
 //
@@ -70,6 +72,12 @@ class ImGuiInterfaceDrawer final : public GlyphSource {
 
   void DrawElement(GameObject& element, const Pointer& pointer);
   void DrawImage(const Image& image, const Button* button, const Pointer& pointer);
+  using IconPainter = void (ImGuiInterfaceDrawer::*)(glm::vec2 corner, float size, unsigned color);
+  static IconPainter IconFor(const std::string& sprite);
+  void DrawGear(glm::vec2 corner, float size, unsigned color);
+  void DrawSpeaker(glm::vec2 corner, float size, unsigned color);
+  void DrawPhone(glm::vec2 corner, float size, unsigned color);
+  void DrawSymbols(glm::vec2 corner, float size, unsigned color);
   void DrawBareButton(const Button& button, const Pointer& pointer);
   void DrawButtonFace(PixelRect rect, glm::vec4 color, float scale, bool round, const Button& button,
                       const Pointer& pointer);

@@ -94,6 +94,7 @@ namespace curbside {
 
 std::vector<OverlayItem> SceneDrawList::CollectOverlays(Engine& engine) {
   std::vector<OverlayItem> items;
+  const float seconds = engine.time().TimeSinceStart();
   for (Renderer* renderer : engine.scenes().FindObjectsOfType<Renderer>()) {
     if (!renderer->IsVisible()) continue;
     OverlayItem item;
@@ -113,7 +114,8 @@ std::vector<OverlayItem> SceneDrawList::CollectOverlays(Engine& engine) {
     } else {
       continue;
     }
-    item.model = WorldMatrix(renderer->transform());
+    // A sprite on a walking or seated figure moves with it (a colour symbol on a head).
+    item.model = Animated(*renderer, WorldMatrix(renderer->transform()), seconds);
     items.push_back(std::move(item));
   }
   std::stable_sort(items.begin(), items.end(), [](const OverlayItem& a, const OverlayItem& b) { return a.order < b.order; });
