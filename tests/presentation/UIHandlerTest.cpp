@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ScreensSceneFixture.h"
+#include "framework/ColorSymbolSetting.h"
 #include "framework/GameManager.h"
 #include "framework/GeneralSettings.h"
 #include "platform/ui/RectTransform.h"
@@ -29,6 +30,7 @@ constexpr const char* kRestartButton = "Screens/FailureScreen/SafeArea/RestartBu
 constexpr const char* kSettingsScreen = "Screens/SettingsScreen";
 constexpr const char* kSoundsCross = "Screens/SettingsScreen/SafeArea/SettingsPanel/SoundsToggle/Cross";
 constexpr const char* kHapticsCross = "Screens/SettingsScreen/SafeArea/SettingsPanel/HapticsToggle/Cross";
+constexpr const char* kSymbolsCross = "Screens/SettingsScreen/SafeArea/SettingsPanel/SymbolsToggle/Cross";
 constexpr const char* kTopPanel = "Screens/GamePlayScreen/SafeArea/TopPanel";
 constexpr const char* kLevelLabel = "Screens/GamePlayScreen/SafeArea/TopPanel/LevelLabel";
 
@@ -294,6 +296,31 @@ TEST_F(UIHandlerTest, SwitchedOffFeaturesShowTheirCrossAfterEveryLoad) {
   EXPECT_TRUE(SoundManager::Instance()->IsDisabled());
   EXPECT_FALSE(HapticsManager::Instance()->HapticsEnabled);
   EXPECT_FALSE(Haptics().IsEnabled());
+}
+
+// The symbols switch is saved under its own key; the GeneralSettings record keeps its text.
+TEST_F(UIHandlerTest, SymbolsToggleSavesItsOwnKeyAndLeavesTheGeneralSettingsAsStored) {
+  GeneralSettings settings;
+  settings.HapticsDisabled = true;
+  GeneralSettings::Save(settings);
+  const std::string stored = SettingsStore::Active().GetString(GeneralSettings::Key);
+  Start();
+  EXPECT_TRUE(Find(kSymbolsCross)->ActiveSelf()) << "off until switched on";
+  ASSERT_TRUE(Press("settings"));
+  ASSERT_TRUE(Press("toggle-symbols"));
+  EXPECT_EQ(SettingsStore::Active().GetInt(ColorSymbolSetting::Key, -1), 1);
+  EXPECT_TRUE(ColorSymbolSetting::On());
+  EXPECT_FALSE(Shown(kSymbolsCross));
+  EXPECT_EQ(SettingsStore::Active().GetString(GeneralSettings::Key), stored);
+
+  h_.E().scenes().RequestReload();
+  h_.Frames(1);
+  EXPECT_FALSE(Find(kSymbolsCross)->ActiveSelf()) << "still on after a reload";
+  ASSERT_TRUE(Press("settings"));
+  ASSERT_TRUE(Press("toggle-symbols"));
+  EXPECT_EQ(SettingsStore::Active().GetInt(ColorSymbolSetting::Key, -1), 0);
+  EXPECT_TRUE(Shown(kSymbolsCross));
+  EXPECT_EQ(SettingsStore::Active().GetString(GeneralSettings::Key), stored);
 }
 
 TEST_F(UIHandlerTest, LevelLabelShowsTheSavedLevelPlusOne) {
