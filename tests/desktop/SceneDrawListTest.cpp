@@ -66,6 +66,7 @@ TEST_F(SceneDrawListTest, WalkingFiguresBobAboveTheGroundAndSeatedOnesSitLower) 
 
   float lowest = 1.0f, highest = -1.0f;
   for (int frame = 0; frame < 30; ++frame) {
+    walker->transform().SetPosition({0, 0, 0.04f * static_cast<float>(frame)});
     h.Frames(1);
     const auto items = Items();
     ASSERT_EQ(items.size(), 3u);
@@ -76,6 +77,14 @@ TEST_F(SceneDrawListTest, WalkingFiguresBobAboveTheGroundAndSeatedOnesSitLower) 
   }
   EXPECT_GE(lowest, 0.0f) << "a step never sinks into the ground";
   EXPECT_GT(highest - lowest, FigureMotion::kStepBob * 0.5f) << "the walk bobs";
+  EXPECT_NEAR(Items()[0].pose.travelled, 0.04f * 29.0f, 1e-4f) << "the pose follows the ground covered";
+  EXPECT_TRUE(Items()[0].pose.walking);
+  EXPECT_TRUE(Items()[1].pose.sitting);
+
+  // Walking on the spot: no ground covered, so the body holds still.
+  const glm::mat4 standing = Items()[0].model;
+  h.Frames(5);
+  EXPECT_EQ(Items()[0].model, standing);
 
   // A disabled animator stops the motion.
   walk->SetEnabled(false);

@@ -1,6 +1,10 @@
 #include "platform/animation/Animator.h"
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
 #include "platform/data/FieldCodec.h"
+#include "platform/scene/Transform.h"
 
 namespace curbside {
 
@@ -17,6 +21,17 @@ bool Animator::GetBool(const std::string& name) const {
 
 void Animator::OnDisabled() {
   if (!KeepStateOnDisable) _bools.clear();
+  _hasLastPosition = false;
+}
+
+void Animator::OnLateTick() {
+  const glm::vec3 position = transform().Position();
+  if (_hasLastPosition) {
+    const float moved = glm::length(glm::vec2(position.x - _lastPosition.x, position.z - _lastPosition.z));
+    if (moved <= kMaxStepPerFrame) _travelled += moved;
+  }
+  _lastPosition = position;
+  _hasLastPosition = true;
 }
 
 }  // namespace curbside

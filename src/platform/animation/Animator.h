@@ -2,6 +2,8 @@
 #include <map>
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "platform/scene/Component.h"
 
 namespace curbside {
@@ -9,11 +11,16 @@ namespace curbside {
 template <class Owner>
 class FieldTable;
 
-// Drives the procedural motion of its object from boolean parameters ("Walk", "Sit", "Down").
-// It animates while enabled (Component::Enabled) and its object is active. When it stops
-// animating, every parameter returns to false unless KeepStateOnDisable is set.
+// Drives the procedural motion of its object from boolean parameters ("Walk", "Sit", "Down")
+// and from the ground the object covers, which paces a walk and turns wheels. It animates while
+// enabled (Component::Enabled) and its object is active. When it stops animating, every
+// parameter returns to false unless KeepStateOnDisable is set.
 class Animator : public Component {
  public:
+  // A move longer than this in one frame is a placement (a pooled figure set down elsewhere),
+  // not ground covered.
+  static constexpr float kMaxStepPerFrame = 1.0f;  // world units
+
   bool KeepStateOnDisable = false;
 
   static void Describe(FieldTable<Animator>& t);
@@ -21,12 +28,19 @@ class Animator : public Component {
   void SetBool(const std::string& name, bool value);
   // False for a parameter never set.
   bool GetBool(const std::string& name) const;
+  // World units the object has moved over the ground (x and z) while animating, summed every
+  // late tick; it only grows.
+  double Travelled() const { return _travelled; }
 
  protected:
   void OnDisabled() override;
+  void OnLateTick() override;
 
  private:
   std::map<std::string, bool> _bools;
+  glm::vec3 _lastPosition{0.0f};
+  bool _hasLastPosition = false;
+  double _travelled = 0.0;
 };
 
 }  // namespace curbside

@@ -4,8 +4,9 @@
 namespace curbside {
 
 // The procedural motion an Animator's flags ask for, as a transform in the animated object's own
-// space (applied before its world transform): "Walk" bobs the figure up on every step and sways
-// it from side to side, "Sit" lowers it onto a seat, "Down" presses it a little towards the ground.
+// space (applied before its world transform): "Walk" lifts the figure as its legs pass each other
+// and sways it from foot to foot, "Sit" lowers it onto a seat, "Down" presses it a little towards
+// the ground. The legs and arms themselves are posed by MeshPose from the same step phase.
 class FigureMotion {
  public:
   struct Flags {
@@ -14,15 +15,14 @@ class FigureMotion {
     bool down = false;
   };
 
-  static constexpr float kStepsPerSecond = 2.2f;
-  static constexpr float kStepBob = 0.06f;     // world units, the height of each step
-  static constexpr float kSwayDegrees = 6.0f;  // side-to-side lean while walking
+  static constexpr float kStepBob = 0.05f;     // world units, the lift of each step
+  static constexpr float kSwayDegrees = 5.0f;  // side-to-side lean while walking
   static constexpr float kSitDrop = 0.26f;     // world units
   static constexpr float kDownDrop = 0.08f;    // world units
 
-  // seconds: scaled game time, so a paused game freezes the walk. phase: radians, spreads the
-  // figures' steps so a crowd does not march in step.
-  static glm::mat4 Offset(Flags flags, float seconds, float phase);
+  // stepPhase: radians, a half turn per step (MeshPose::StepPhase), so the body keeps the pace
+  // of the legs and stands still when they do.
+  static glm::mat4 Offset(Flags flags, float stepPhase);
 };
 
 }  // namespace curbside

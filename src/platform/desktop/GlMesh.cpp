@@ -4,7 +4,7 @@
 
 namespace curbside {
 
-GlMesh::GlMesh(const MeshData& mesh) : subMeshes_(mesh.subMeshes) {
+GlMesh::GlMesh(const MeshData& mesh) : subMeshes_(mesh.subMeshes), rig_(mesh.rig), pivots_(mesh.pivots) {
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
   glGenBuffers(1, &indexBuffer_);
@@ -23,6 +23,8 @@ GlMesh::GlMesh(const MeshData& mesh) : subMeshes_(mesh.subMeshes) {
     glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsets[location]));
   }
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, joint)));
   // The vertex array keeps the index buffer binding; unbind it first so nothing else inherits it.
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);

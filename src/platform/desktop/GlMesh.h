@@ -7,8 +7,9 @@
 
 namespace curbside {
 
-// A MeshData uploaded to the GPU: one vertex array with position (location 0), normal (1) and
-// blend-shape offset (2), and one index buffer the sub-meshes share. Needs a current OpenGL
+// A MeshData uploaded to the GPU: one vertex array with position (location 0), normal (1),
+// blend-shape offset (2) and joint (3), and one index buffer the sub-meshes share; the rig stays
+// on the CPU for posing. Needs a current OpenGL
 // context for its whole life; owns its buffers.
 class GlMesh {
  public:
@@ -19,6 +20,8 @@ class GlMesh {
 
   std::size_t SubMeshCount() const { return subMeshes_.size(); }
   const SubMesh& Part(std::size_t index) const { return subMeshes_[index]; }
+  MeshRig Rig() const { return rig_; }
+  const std::vector<glm::vec3>& Pivots() const { return pivots_; }
   // Draws one sub-mesh with whatever program is in use. [Limit: index < SubMeshCount()]
   void Draw(std::size_t index) const;
 
@@ -27,6 +30,8 @@ class GlMesh {
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;
   std::vector<SubMesh> subMeshes_;
+  MeshRig rig_ = MeshRig::None;
+  std::vector<glm::vec3> pivots_;
 };
 
 }  // namespace curbside

@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/desktop/GlSceneShaders.h"
+#include "platform/desktop/MeshPose.h"
 #include "platform/desktop/ProceduralMeshes.h"
 #include "platform/desktop/ShadowFrustum.h"
 #include "platform/engine/Engine.h"
@@ -41,8 +42,12 @@ void SetVec3(const GlShaderProgram& p, const char* name, glm::vec3 v) { glUnifor
 void SetVec4(const GlShaderProgram& p, const char* name, glm::vec4 v) { glUniform4fv(p.Uniform(name), 1, glm::value_ptr(v)); }
 void SetFloat(const GlShaderProgram& p, const char* name, float v) { glUniform1f(p.Uniform(name), v); }
 
-bool IsOpaque(const DrawItem& item) {
-  return std::all_of(item.slots.begin(), item.slots.end(), [](const Material& m) { return m.Color.a >= 0.999f; });
+bool IsOpaqueColor(glm::vec4 color) { return color.a >= 0.999f; }
+
+// Whether part `index` of the item's mesh is drawn with the opaque surfaces (or else with the
+// see-through ones, such as a bus's glass).
+bool PartIsOpaque(const DrawItem& item, const GlMesh& mesh, std::size_t index) {
+  return IsOpaqueColor(SceneDrawList::SlotColor(item.slots, index, mesh.Part(index).defaultColor));
 }
 
 // A mirrored object (negative scale) turns its triangles over on screen.
@@ -87,8 +92,11 @@ const GlMesh& GlRenderer::MeshFor(const std::string& name) {
   return *meshes_.at("Cube");
 }
 
-void GlRenderer::SetObjectUniforms(const GlShaderProgram& program, const DrawItem& item, float inflate) const {
+void GlRenderer::SetObjectUniforms(const GlShaderProgram& program, const DrawItem& item, const GlMesh& mesh,
+                                   float inflate) const {
   SetMat4(program, "uModel", item.model);
+  const MeshPose::Joints joints = MeshPose::Pose(mesh.Rig(), mesh.Pivots(), item.pose);
+  glUniformMatrix4fv(program.Uniform("uJoints[0]"), kMaxJoints, GL_FALSE, glm::value_ptr(joints[0]));
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
   glUniformMatrix3fv(program.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
   SetFloat(program, "uBlend", item.blend);
@@ -121,19 +129,26 @@ void GlRenderer::Draw(Engine& engine, GLuint framebuffer, int width, int height)
   }
 
   // Step 2: opaque surfaces, then outlines around them, then see-through surfaces far to near.
+  // One object may have both (a bus's body and its glass): each pass draws its own parts.
   std::vector<const DrawItem*> opaque, clear;
-  for (const DrawItem& item : items) (IsOpaque(item) ? opaque : clear).push_back(&item);
+  for (const DrawItem& item : items) {
+    const GlMesh& mesh = MeshFor(item.mesh);
+    bool anyOpaque = false, anyClear = false;
+    for (std::size_t part = 0; part < mesh.SubMeshCount(); ++part) (PartIsOpaque(item, mesh, part) ? anyOpaque : anyClear) = true;
+    if (anyOpaque) opaque.push_back(&item);
+    if (anyClear) clear.push_back(&item);
+  }
   const glm::vec3 eye = projection.Position();
   std::sort(clear.begin(), clear.end(), [&](const DrawItem* a, const DrawItem* b) {
     return glm::distance(glm::vec3(a->model[3]), eye) > glm::distance(glm::vec3(b->model[3]), eye);
   });
   const glm::vec3 fog(background);
-  DrawSurfaces(opaque, projection, lightViewProjection, fog, shadows);
+  DrawSurfaces(opaque, true, projection, lightViewProjection, fog, shadows);
   DrawOutlines(items, projection.ProjectionMatrix() * projection.ViewMatrix());
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawSurfaces(clear, projection, lightViewProjection, fog, shadows);
+  DrawSurfaces(clear, false, projection, lightViewProjection, fog, shadows);
   overlay_.Draw(SceneDrawList::CollectOverlays(engine), projection.ProjectionMatrix() * projection.ViewMatrix(),
                 glyphs_);
   RestoreDefaultState();
@@ -151,15 +166,16 @@ void GlRenderer::DrawShadowMap(const std::vector<DrawItem>& items, const glm::ma
   SetMat4(depth_, "uViewProjection", lightViewProjection);
   SetMat4(depth_, "uLightViewProjection", lightViewProjection);
   for (const DrawItem& item : items) {
-    if (!IsOpaque(item)) continue;
     const GlMesh& mesh = MeshFor(item.mesh);
-    SetObjectUniforms(depth_, item, 0.0f);
-    for (std::size_t part = 0; part < mesh.SubMeshCount(); ++part) mesh.Draw(part);
+    SetObjectUniforms(depth_, item, mesh, 0.0f);
+    // Glass lets the light through.
+    for (std::size_t part = 0; part < mesh.SubMeshCount(); ++part)
+      if (PartIsOpaque(item, mesh, part)) mesh.Draw(part);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::DrawSurfaces(const std::vector<const DrawItem*>& items, const CameraProjection& camera,
+void GlRenderer::DrawSurfaces(const std::vector<const DrawItem*>& items, bool opaqueParts, const CameraProjection& camera,
                               const glm::mat4& lightViewProjection, glm::vec3 fogColor, bool shadows) {
   if (items.empty()) return;
   glEnable(GL_DEPTH_TEST);
@@ -182,10 +198,12 @@ void GlRenderer::DrawSurfaces(const std::vector<const DrawItem*>& items, const C
   shadowMap_.Bind(kShadowUnit);
   for (const DrawItem* item : items) {
     const GlMesh& mesh = MeshFor(item->mesh);
-    SetObjectUniforms(lit_, *item, 0.0f);
+    SetObjectUniforms(lit_, *item, mesh, 0.0f);
     SetFloat(lit_, "uHighlight", item->highlighted ? 1.0f : 0.0f);
     for (std::size_t part = 0; part < mesh.SubMeshCount(); ++part) {
-      SetVec4(lit_, "uColor", SceneDrawList::SlotColor(item->slots, part, mesh.Part(part).defaultColor));
+      const glm::vec4 color = SceneDrawList::SlotColor(item->slots, part, mesh.Part(part).defaultColor);
+      if (IsOpaqueColor(color) != opaqueParts) continue;
+      SetVec4(lit_, "uColor", color);
       mesh.Draw(part);
     }
   }
@@ -206,7 +224,7 @@ void GlRenderer::DrawOutlines(const std::vector<DrawItem>& items, const glm::mat
   for (const DrawItem& item : items) {
     if (!item.outlined) continue;
     const GlMesh& mesh = MeshFor(item.mesh);
-    SetObjectUniforms(outline_, item, kOutlineWidth);
+    SetObjectUniforms(outline_, item, mesh, kOutlineWidth);
     for (std::size_t part = 0; part < mesh.SubMeshCount(); ++part) mesh.Draw(part);
   }
   glCullFace(GL_BACK);

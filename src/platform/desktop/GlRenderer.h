@@ -60,10 +60,11 @@ class GlRenderer {
  private:
   const GlMesh& MeshFor(const std::string& name);
   void DrawShadowMap(const std::vector<DrawItem>& items, const glm::mat4& lightViewProjection);
-  void DrawSurfaces(const std::vector<const DrawItem*>& items, const CameraProjection& camera,
+  // Draws the items' opaque parts, or their see-through parts when opaqueParts is false.
+  void DrawSurfaces(const std::vector<const DrawItem*>& items, bool opaqueParts, const CameraProjection& camera,
                     const glm::mat4& lightViewProjection, glm::vec3 fogColor, bool shadows);
   void DrawOutlines(const std::vector<DrawItem>& items, const glm::mat4& viewProjection);
-  void SetObjectUniforms(const GlShaderProgram& program, const DrawItem& item, float inflate) const;
+  void SetObjectUniforms(const GlShaderProgram& program, const DrawItem& item, const GlMesh& mesh, float inflate) const;
   static void RestoreDefaultState();
 
   GlShaderProgram lit_;

@@ -6,7 +6,9 @@ const char* const GlSceneShaders::kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aBlendDelta;
+layout(location = 3) in float aJoint;
 uniform mat4 uModel;
+uniform mat4 uJoints[8];
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
@@ -16,8 +18,10 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vLightClip;
 void main() {
-  vec4 world = uModel * vec4(aPosition + aBlendDelta * uBlend, 1.0);
-  vec3 normal = normalize(uNormalMatrix * aNormal);
+  // Joints only turn (legs, arms, wheels), so their upper 3 x 3 also turns the normal.
+  mat4 joint = uJoints[int(aJoint + 0.5)];
+  vec4 world = uModel * joint * vec4(aPosition + aBlendDelta * uBlend, 1.0);
+  vec3 normal = normalize(uNormalMatrix * (mat3(joint) * aNormal));
   world.xyz += normal * uInflate;
   vWorld = world.xyz;
   vNormal = normal;

@@ -24,6 +24,7 @@ std::uint32_t MeshBuilder::AddVertex(glm::vec3 position, glm::vec3 normal) {
   v.position = glm::vec3(transform_ * glm::vec4(position, 1.0f));
   v.normal = glm::normalize(normalMatrix * normal);
   if (blend_) v.blendDelta = blend_(v.position);
+  v.joint = joint_;
   mesh_.vertices.push_back(v);
   return static_cast<std::uint32_t>(mesh_.vertices.size() - 1);
 }
@@ -103,6 +104,70 @@ void MeshBuilder::AddCylinder(glm::vec3 baseCenter, float bottomRadius, float to
   };
   cap(bottomRadius, 0.0f, {0, -1, 0}, false);
   cap(topRadius, height, {0, 1, 0}, true);
+}
+
+void MeshBuilder::SetPivot(MeshRig rig, int joint, glm::vec3 pivot) {
+  mesh_.rig = rig;
+  if (mesh_.pivots.size() <= static_cast<std::size_t>(joint)) mesh_.pivots.resize(static_cast<std::size_t>(joint) + 1);
+  mesh_.pivots[static_cast<std::size_t>(joint)] = glm::vec3(transform_ * glm::vec4(pivot, 1.0f));
+}
+
+namespace {
+
+// Sample positions across one side of a rounded box, from -half to +half: three inside each
+// rounded band, so the curve is smooth, and `divisions` steps over the flat middle.
+std::vector<float> RoundedSamples(float half, float radius, int divisions) {
+  std::vector<float> samples;
+  const float flat = half - radius;
+  for (float t : {0.0f, 0.3f, 0.65f}) samples.push_back(-half + radius * t);
+  for (int i = 0; i <= std::max(divisions, 1); ++i)
+    samples.push_back(-flat + 2.0f * flat * static_cast<float>(i) / static_cast<float>(std::max(divisions, 1)));
+  for (float t : {0.65f, 0.3f, 0.0f}) samples.push_back(half - radius * t);
+  // A radius of half the side leaves no flat middle: drop the repeated centre.
+  samples.erase(std::unique(samples.begin(), samples.end(), [](float a, float b) { return std::abs(a - b) < 1e-6f; }),
+                samples.end());
+  return samples;
+}
+
+}  // namespace
+
+void MeshBuilder::AddRoundedFace(glm::vec3 center, glm::vec3 inner, float radius, glm::vec3 normal, glm::vec3 uAxis,
+                                 glm::vec3 vAxis, const std::vector<float>& us, const std::vector<float>& vs) {
+  const auto first = static_cast<std::uint32_t>(mesh_.vertices.size());
+  const glm::vec3 outer = inner + glm::vec3(radius);
+  for (float v : vs) {
+    for (float u : us) {
+      // The point on the flat box face, then pulled onto the sphere swept around the inner box.
+      const glm::vec3 onBox = normal * glm::dot(glm::abs(normal), outer) + uAxis * u + vAxis * v;
+      const glm::vec3 core = glm::clamp(onBox, -inner, inner);
+      const glm::vec3 out = glm::normalize(onBox - core);
+      AddVertex(center + core + out * radius, out);
+    }
+  }
+  const auto row = static_cast<std::uint32_t>(us.size());
+  for (std::uint32_t j = 0; j + 1 < vs.size(); ++j) {
+    for (std::uint32_t i = 0; i + 1 < row; ++i) {
+      const std::uint32_t p00 = first + j * row + i, p10 = p00 + 1, p01 = p00 + row, p11 = p01 + 1;
+      AddTriangle(p00, p10, p11);
+      AddTriangle(p00, p11, p01);
+    }
+  }
+}
+
+void MeshBuilder::AddRoundedBox(glm::vec3 center, glm::vec3 size, float radius, glm::ivec3 divisions) {
+  const glm::vec3 half = size * 0.5f;
+  radius = std::min({radius, half.x, half.y, half.z});
+  const glm::vec3 inner = half - glm::vec3(radius);
+  const std::vector<float> xs = RoundedSamples(half.x, radius, divisions.x);
+  const std::vector<float> ys = RoundedSamples(half.y, radius, divisions.y);
+  const std::vector<float> zs = RoundedSamples(half.z, radius, divisions.z);
+  // Each face's (u, v) axes are ordered so cross(u, v) is its outward normal.
+  AddRoundedFace(center, inner, radius, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, ys, zs);
+  AddRoundedFace(center, inner, radius, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, zs, ys);
+  AddRoundedFace(center, inner, radius, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, zs, xs);
+  AddRoundedFace(center, inner, radius, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}, xs, zs);
+  AddRoundedFace(center, inner, radius, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, xs, ys);
+  AddRoundedFace(center, inner, radius, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}, ys, xs);
 }
 
 void MeshBuilder::AddSphere(glm::vec3 center, float radius, int rings, int segments) {

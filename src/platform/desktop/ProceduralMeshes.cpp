@@ -1,6 +1,9 @@
 #include "platform/desktop/ProceduralMeshes.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -17,11 +20,20 @@ const glm::vec4 kKerb{0.78f, 0.78f, 0.74f, 1.0f};
 const glm::vec4 kTyre{0.12f, 0.12f, 0.14f, 1.0f};
 const glm::vec4 kLamp{1.0f, 0.95f, 0.7f, 1.0f};
 const glm::vec4 kSteel{0.3f, 0.3f, 0.33f, 1.0f};
+const glm::vec4 kHair{0.27f, 0.17f, 0.11f, 1.0f};
+const glm::vec4 kShoe{0.15f, 0.13f, 0.12f, 1.0f};
+const glm::vec4 kTailLamp{0.85f, 0.12f, 0.1f, 1.0f};
 
 constexpr float kBusLength = 3.0f;
 constexpr float kBusWidth = 1.2f;
-constexpr float kBusBodyBottom = 0.22f;
-constexpr float kBusBodyTop = 1.2f;
+constexpr float kBusBodyBottom = 0.21f;
+constexpr float kBusSkirtTop = 0.48f;   // the painted lower body; windows above
+constexpr float kBusRoofBottom = 1.1f;
+constexpr float kBusRoofTop = 1.23f;
+constexpr float kBusBodyTop = kBusRoofTop;
+constexpr float kBusWheelRadius = 0.2f;
+constexpr float kBusDoorFront = 1.2f;  // along the bus, nose +z before the turn
+constexpr float kBusDoorBack = 0.5f;
 
 // The bulge: strongest at mid-length and mid-height, so a full bus looks stuffed, not stretched.
 // The bus runs along x, so the bulge pushes along z.
@@ -37,7 +49,7 @@ glm::vec3 BusBulge(glm::vec3 p) {
 
 const std::vector<std::string>& ProceduralMeshes::Names() {
   static const std::vector<std::string> names{"Cube", "Plane", "Ground", "Road", "Cylinder",
-                                              "Sphere", "Passenger", "Bus", "Seat"};
+                                              "Sphere", "Passenger", "Bus", "BusSign", "Seat"};
   return names;
 }
 
@@ -49,6 +61,7 @@ std::optional<MeshData> ProceduralMeshes::Build(std::string_view name) {
   if (name == "Sphere") return Sphere();
   if (name == "Passenger") return Passenger();
   if (name == "Bus") return Bus();
+  if (name == "BusSign") return BusSign();
   if (name == "Seat") return Seat();
   return std::nullopt;
 }
@@ -97,61 +110,149 @@ MeshData ProceduralMeshes::Sphere() {
 
 MeshData ProceduralMeshes::Passenger() {
   MeshBuilder b("Passenger");
-  // 0: the coloured body, arms and shoulders carry the colour the player matches.
+  // Joints: legs about the hips, arms about the shoulders (MeshRig::Figure).
+  constexpr float kHip = 0.31f, kShoulder = 0.6f, kLegX = 0.085f, kArmX = 0.215f;
+  for (int side = 0; side < 2; ++side) {
+    const float x = side == 0 ? -1.0f : 1.0f;
+    b.SetPivot(MeshRig::Figure, 1 + side, {x * kLegX, kHip, 0});
+    b.SetPivot(MeshRig::Figure, 3 + side, {x * kArmX, kShoulder, 0});
+  }
+  // 0: clothes, the colour the player matches: the torso and the sleeves.
   b.BeginSubMesh();
-  b.AddCylinder({0, 0.13f, 0}, 0.19f, 0.17f, 0.45f, 14);
-  b.AddSphere({0, 0.58f, 0}, 0.17f, 6, 14);
-  for (float side : {-1.0f, 1.0f}) b.AddCylinder({side * 0.2f, 0.27f, 0}, 0.05f, 0.06f, 0.28f, 8);
-  // 1: head.
+  b.AddRoundedBox({0, 0.47f, 0}, {0.34f, 0.35f, 0.25f}, 0.1f);
+  for (int side = 0; side < 2; ++side) {
+    b.SetJoint(3 + side);
+    b.AddCylinder({(side == 0 ? -1.0f : 1.0f) * kArmX, 0.36f, 0}, 0.055f, 0.065f, 0.27f, 10);
+  }
+  b.SetJoint(0);
+  // 1: skin: neck, head and hands.
   b.BeginSubMesh(kSkin);
-  b.AddSphere({0, 0.78f, 0.01f}, 0.14f, 8, 14);
-  // 2: legs.
+  b.AddCylinder({0, 0.6f, 0}, 0.055f, 0.055f, 0.08f, 10, false);
+  b.AddSphere({0, 0.765f, 0.01f}, 0.145f, 9, 16);
+  for (int side = 0; side < 2; ++side) {
+    b.SetJoint(3 + side);
+    b.AddSphere({(side == 0 ? -1.0f : 1.0f) * kArmX, 0.34f, 0}, 0.05f, 5, 8);
+  }
+  // 2: trousers.
   b.BeginSubMesh(kTrousers);
-  for (float side : {-1.0f, 1.0f}) b.AddCylinder({side * 0.08f, 0, 0}, 0.065f, 0.07f, 0.16f, 8);
+  for (int side = 0; side < 2; ++side) {
+    b.SetJoint(1 + side);
+    b.AddCylinder({(side == 0 ? -1.0f : 1.0f) * kLegX, 0.04f, 0}, 0.065f, 0.075f, 0.29f, 10);
+  }
+  b.SetJoint(0);
+  // 3: hair and eyes.
+  b.BeginSubMesh(kHair);
+  b.AddSphere({0, 0.775f, -0.025f}, 0.145f, 8, 16);
+  for (float side : {-1.0f, 1.0f}) b.AddSphere({side * 0.05f, 0.78f, 0.147f}, 0.022f, 4, 6);
+  // 4: shoes.
+  b.BeginSubMesh(kShoe);
+  for (int side = 0; side < 2; ++side) {
+    b.SetJoint(1 + side);
+    b.AddRoundedBox({(side == 0 ? -1.0f : 1.0f) * kLegX, 0.03f, 0.03f}, {0.11f, 0.06f, 0.18f}, 0.025f);
+  }
+  b.SetJoint(0);
   return b.Finish();
 }
 
 MeshData ProceduralMeshes::Bus() {
   MeshBuilder b("Bus");
   b.SetBlend(BusBulge);
-  // Laid out nose along +z, then turned a quarter so it faces +x, the way buses drive.
+  // Laid out nose along +z, then turned a quarter so it faces +x, the way buses drive. Its
+  // left (-x here) ends up on the kerb side, where the stop is: the door is there.
   const glm::mat4 turn = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {0, 1, 0});
   b.SetTransform(turn);
   const float halfLength = kBusLength * 0.5f, halfWidth = kBusWidth * 0.5f;
-  // 0: windows, a row of panes along each side, the windscreen and the rear window.
+  const float windowLow = kBusSkirtTop - 0.02f, windowHigh = kBusRoofBottom + 0.02f;
+  const float windowMiddle = (windowLow + windowHigh) * 0.5f, windowHeight = windowHigh - windowLow;
+  // 0: glass, a band of side windows, windscreen, rear window and the long roof light through
+  // which the seated and standing passengers show from above.
   b.BeginSubMesh();
   for (float side : {-1.0f, 1.0f})
-    for (int pane = 0; pane < 4; ++pane)
-      b.AddBox({side * (halfWidth + 0.01f), 0.88f, -1.05f + 0.6f * static_cast<float>(pane)},
-               {0.02f, 0.3f, 0.5f}, {1, 2, 2});
-  b.AddBox({0, 0.84f, halfLength + 0.01f}, {1.0f, 0.42f, 0.02f}, {2, 2, 1});
-  b.AddBox({0, 0.9f, -halfLength - 0.01f}, {0.9f, 0.26f, 0.02f}, {2, 1, 1});
-  // 1: body and roof, divided so the bulge bends them smoothly. Seen from above the roof is
-  // most of the bus, so it carries the colour too.
+    b.AddBox({side * (halfWidth - 0.03f), windowMiddle, -0.02f}, {0.02f, windowHeight, kBusLength - 0.16f}, {1, 2, 8});
+  b.AddBox({0, windowMiddle, halfLength - 0.05f}, {kBusWidth - 0.12f, windowHeight, 0.02f}, {2, 2, 1});
+  b.AddBox({0, windowMiddle + 0.06f, -halfLength + 0.05f}, {kBusWidth - 0.3f, windowHeight - 0.2f, 0.02f}, {2, 1, 1});
+  b.AddBox({0, kBusRoofTop - 0.02f, -0.1f}, {kBusWidth - 0.44f, 0.02f, 2.0f}, {2, 1, 6});
+  // 1: paint: the rounded lower body, the pillars between the windows and the roof around its
+  // light. Divided so the bulge bends them smoothly.
   b.BeginSubMesh();
-  b.AddBox({0, (kBusBodyBottom + kBusBodyTop) * 0.5f, 0}, {kBusWidth, kBusBodyTop - kBusBodyBottom, kBusLength},
-           {2, 4, 8});
-  b.AddBox({0, 1.23f, 0}, {1.08f, 0.06f, 2.8f}, {2, 1, 6});
-  // 2: bumpers, a band under the windows and the roof's vent.
+  b.AddRoundedBox({0, (kBusBodyBottom + kBusSkirtTop) * 0.5f, 0}, {kBusWidth, kBusSkirtTop - kBusBodyBottom, kBusLength},
+                  0.12f, {2, 1, 8});
+  const float roofMiddle = (kBusRoofBottom + kBusRoofTop) * 0.5f, roofHeight = kBusRoofTop - kBusRoofBottom;
+  for (float side : {-1.0f, 1.0f})
+    b.AddRoundedBox({side * (halfWidth - 0.11f), roofMiddle, 0}, {0.22f, roofHeight, kBusLength}, 0.06f, {1, 1, 8});
+  b.AddRoundedBox({0, roofMiddle, halfLength - 0.27f}, {kBusWidth, roofHeight, 0.54f}, 0.06f, {2, 1, 1});
+  b.AddRoundedBox({0, roofMiddle, -halfLength + 0.21f}, {kBusWidth, roofHeight, 0.42f}, 0.06f, {2, 1, 1});
+  for (float side : {-1.0f, 1.0f}) {
+    for (float end : {-1.0f, 1.0f})
+      b.AddCylinder({side * (halfWidth - 0.06f), windowLow, end * (halfLength - 0.07f)}, 0.06f, 0.06f, windowHeight, 10,
+                    false);
+    for (float z : {-0.75f, 0.0f, 0.75f})
+      b.AddBox({side * (halfWidth - 0.03f), windowMiddle, z}, {0.05f, windowHeight, 0.07f}, {1, 2, 1});
+  }
+  // 2: white trim: bumpers and the hubcaps, which turn with their wheels.
   b.BeginSubMesh(kWhite);
-  b.AddBox({0, 0.3f, halfLength + 0.03f}, {1.24f, 0.14f, 0.08f});
-  b.AddBox({0, 0.3f, -halfLength - 0.03f}, {1.24f, 0.14f, 0.08f});
-  for (float side : {-1.0f, 1.0f}) b.AddBox({side * (halfWidth + 0.01f), 0.64f, 0}, {0.02f, 0.06f, 2.9f}, {1, 1, 8});
-  b.AddBox({0, 1.3f, -0.6f}, {0.6f, 0.08f, 0.8f});
-  // 3: wheels, cylinders turned to roll along the bus.
+  b.AddRoundedBox({0, 0.27f, halfLength + 0.01f}, {kBusWidth + 0.04f, 0.13f, 0.1f}, 0.04f, {2, 1, 1});
+  b.AddRoundedBox({0, 0.27f, -halfLength - 0.01f}, {kBusWidth + 0.04f, 0.13f, 0.1f}, 0.04f, {2, 1, 1});
+  AddWheels(b, turn, true);
+  // 3: tyres.
   b.BeginSubMesh(kTyre);
+  AddWheels(b, turn, false);
+  // 4: headlamps; 5: tail lamps.
+  b.BeginSubMesh(kLamp);
+  for (float side : {-1.0f, 1.0f}) b.AddBox({side * 0.42f, 0.4f, halfLength + 0.005f}, {0.2f, 0.09f, 0.03f});
+  b.BeginSubMesh(kTailLamp);
+  for (float side : {-1.0f, 1.0f}) b.AddBox({side * 0.45f, 0.4f, -halfLength - 0.005f}, {0.14f, 0.1f, 0.03f});
+  // 6: rubber and steel: the folding door on the stop's side, its step, and a destination
+  // display over the windscreen.
+  b.BeginSubMesh(kSteel);
+  const float doorSide = -(halfWidth + 0.004f);
+  for (float z : {kBusDoorFront, (kBusDoorFront + kBusDoorBack) * 0.5f, kBusDoorBack})
+    b.AddBox({doorSide, (kBusBodyBottom + kBusRoofBottom) * 0.5f, z}, {0.012f, kBusRoofBottom - kBusBodyBottom, 0.035f});
+  b.AddBox({doorSide, kBusRoofBottom - 0.01f, (kBusDoorFront + kBusDoorBack) * 0.5f},
+           {0.012f, 0.035f, kBusDoorBack - kBusDoorFront});
+  b.AddBox({doorSide, kBusBodyBottom + 0.13f, (kBusDoorFront + kBusDoorBack) * 0.5f},
+           {0.012f, 0.05f, kBusDoorBack - kBusDoorFront});
+  b.AddBox({0, kBusRoofBottom - 0.06f, halfLength - 0.035f}, {kBusWidth - 0.3f, 0.1f, 0.02f});
+  return b.Finish();
+}
+
+void ProceduralMeshes::AddWheels(MeshBuilder& b, const glm::mat4& turn, bool hubcaps) {
+  int joint = 1;
   for (float side : {-1.0f, 1.0f}) {
     for (float end : {-1.0f, 1.0f}) {
-      glm::mat4 t = glm::translate(turn, {side * 0.52f, 0.2f, end * 0.95f});
-      t = glm::rotate(t, glm::radians(90.0f), {0, 0, 1});
-      b.SetTransform(glm::translate(t, {0, -0.08f, 0}));
-      b.AddCylinder({0, 0, 0}, 0.2f, 0.2f, 0.16f, 12);
+      const glm::vec3 centre{side * 0.52f, 0.2f, end * 0.95f};
+      b.SetTransform(turn);
+      b.SetPivot(MeshRig::Wheels, joint, centre);
+      b.SetJoint(joint++);
+      // Cylinders along y, turned to lie across the bus.
+      glm::mat4 t = glm::translate(turn, centre);
+      t = glm::rotate(t, glm::radians(-90.0f) * side, {0, 0, 1});
+      b.SetTransform(t);
+      if (hubcaps) {
+        // Seen from outside: a cap with five bolts, so the turning shows.
+        b.AddCylinder({0, 0.08f, 0}, 0.1f, 0.1f, 0.012f, 14);
+        for (int bolt = 0; bolt < 5; ++bolt) {
+          const float a = glm::two_pi<float>() * static_cast<float>(bolt) / 5.0f;
+          b.AddBox({std::cos(a) * 0.06f, 0.094f, std::sin(a) * 0.06f}, {0.025f, 0.01f, 0.025f});
+        }
+      } else {
+        b.AddCylinder({0, -0.08f, 0}, kBusWheelRadius, kBusWheelRadius, 0.16f, 16);
+      }
     }
   }
+  b.SetJoint(0);
   b.SetTransform(turn);
-  // 4: lamps.
-  b.BeginSubMesh(kLamp);
-  for (float side : {-1.0f, 1.0f}) b.AddBox({side * 0.4f, 0.45f, halfLength + 0.01f}, {0.18f, 0.1f, 0.03f});
+}
+
+MeshData ProceduralMeshes::BusSign() {
+  MeshBuilder b("BusSign");
+  // 0: the panel, in the bus's colour.
+  b.BeginSubMesh();
+  b.AddRoundedBox({0, 0.15f, 0}, {0.46f, 0.18f, 0.84f}, 0.05f);
+  // 1: a white frame and its two posts.
+  b.BeginSubMesh(kWhite);
+  b.AddRoundedBox({0, 0.05f, 0}, {0.54f, 0.04f, 0.94f}, 0.02f);
+  for (float z : {-0.3f, 0.3f}) b.AddBox({0, 0.03f, z}, {0.06f, 0.06f, 0.06f});
   return b.Finish();
 }
 

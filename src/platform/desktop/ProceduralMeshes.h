@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 #include "platform/desktop/MeshData.h"
 
 namespace curbside {
@@ -16,12 +18,19 @@ namespace curbside {
 //   Road      40 along x, 3 across z, top at y = 0.02: 0 asphalt, 1 lane marks, 2 kerbs.
 //   Cylinder  diameter 1, height 2 along y, centred.
 //   Sphere    diameter 1, centred.
-//   Passenger a little figure 0.92 tall, feet at the origin, facing +z: 0 body, 1 head, 2 legs.
-//   Bus       3 long (x), 1.2 wide (z), 1.34 tall, wheels on y = 0, nose towards +x (the way
-//             buses drive along the road): 0 windows, 1 body and roof, 2 bumpers and trim,
-//             3 wheels, 4 lamps. Blend shape 0 bulges the sides: at full weight the widest part
-//             is kBusBulge wider (along z).
+//   Passenger a little figure 0.92 tall, feet at the origin, facing +z, rigged as a figure
+//             (legs and arms turn): 0 clothes (torso and sleeves), 1 skin, 2 trousers, 3 hair
+//             and eyes, 4 shoes.
+//   Bus       3 long (x), 1.2 wide (z), 1.23 tall, wheels on y = 0, nose towards +x (the way
+//             buses drive along the road), door on its +z side: 0 glass (side windows, windscreen,
+//             roof light), 1 paint (rounded lower body, pillars, roof), 2 bumpers and hubcaps,
+//             3 tyres, 4 headlamps, 5 tail lamps, 6 door and display. Rigged with four wheels.
+//             Blend shape 0 bulges the sides: at full weight the widest part is kBusBulge wider
+//             (along z).
+//   BusSign   the roof sign, 0.94 along z, 0.24 tall on y = 0: 0 panel, 1 frame.
 //   Seat      0.42 wide, 0.7 tall, facing +z, on y = 0: 0 cushion and back, 1 legs.
+class MeshBuilder;
+
 class ProceduralMeshes {
  public:
   static constexpr float kBusBulge = 0.4f;  // fraction of the width added at weight 100
@@ -39,6 +48,8 @@ class ProceduralMeshes {
   static MeshData Sphere();
   static MeshData Passenger();
   static MeshData Bus();
+  static void AddWheels(MeshBuilder& b, const glm::mat4& turn, bool hubcaps);
+  static MeshData BusSign();
   static MeshData Seat();
 };
 

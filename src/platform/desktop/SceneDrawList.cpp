@@ -50,17 +50,28 @@ glm::vec4 SceneDrawList::SlotColor(const std::vector<Material>& slots, std::size
   return slots.empty() ? glm::vec4(1.0f) : slots.back().Color;
 }
 
-glm::mat4 SceneDrawList::Animated(const Renderer& renderer, const glm::mat4& model, float seconds) {
+PoseInput SceneDrawList::PoseOf(const Renderer& renderer) {
+  const Animator* animator = renderer.gameObject().GetComponentInParent<Animator>();
+  if (!animator || !animator->IsActiveAndEnabled()) return {};
+  PoseInput pose;
+  pose.walking = animator->GetBool("Walk");
+  pose.sitting = animator->GetBool("Sit");
+  pose.travelled = static_cast<float>(animator->Travelled());
+  pose.phase = PhaseOf(animator->gameObject());
+  return pose;
+}
+
+glm::mat4 SceneDrawList::Animated(const Renderer& renderer, const glm::mat4& model) {
   const Animator* animator = renderer.gameObject().GetComponentInParent<Animator>();
   if (!animator || !animator->IsActiveAndEnabled()) return model;
   FigureMotion::Flags flags{animator->GetBool("Walk"), animator->GetBool("Sit"), animator->GetBool("Down")};
   if (!flags.walk && !flags.sit && !flags.down) return model;
   const glm::mat4 frame = WorldMatrix(animator->transform());
-  const glm::mat4 motion = FigureMotion::Offset(flags, seconds, PhaseOf(animator->gameObject()));
+  const glm::mat4 motion = FigureMotion::Offset(flags, MeshPose::StepPhase(PoseOf(renderer)));
   return frame * motion * glm::inverse(frame) * model;
 }
 
-std::optional<DrawItem> SceneDrawList::ItemOf(Renderer& renderer, float seconds) {
+std::optional<DrawItem> SceneDrawList::ItemOf(Renderer& renderer) {
   DrawItem item;
   if (auto* mesh = dynamic_cast<MeshRenderer*>(&renderer)) {
     item.mesh = mesh->Mesh;
@@ -72,7 +83,8 @@ std::optional<DrawItem> SceneDrawList::ItemOf(Renderer& renderer, float seconds)
   } else {
     return std::nullopt;
   }
-  item.model = Animated(renderer, WorldMatrix(renderer.transform()), seconds);
+  item.model = Animated(renderer, WorldMatrix(renderer.transform()));
+  item.pose = PoseOf(renderer);
   item.highlighted = AnyHighlighted(item.slots);
   item.outlined = IsOutlined(renderer.gameObject());
   return item;
@@ -80,10 +92,9 @@ std::optional<DrawItem> SceneDrawList::ItemOf(Renderer& renderer, float seconds)
 
 std::vector<DrawItem> SceneDrawList::Collect(Engine& engine) {
   std::vector<DrawItem> items;
-  const float seconds = engine.time().TimeSinceStart();
   for (Renderer* renderer : engine.scenes().FindObjectsOfType<Renderer>()) {
     if (!renderer->IsVisible()) continue;
-    if (auto item = ItemOf(*renderer, seconds)) items.push_back(std::move(*item));
+    if (auto item = ItemOf(*renderer)) items.push_back(std::move(*item));
   }
   return items;
 }
@@ -94,7 +105,6 @@ namespace curbside {
 
 std::vector<OverlayItem> SceneDrawList::CollectOverlays(Engine& engine) {
   std::vector<OverlayItem> items;
-  const float seconds = engine.time().TimeSinceStart();
   for (Renderer* renderer : engine.scenes().FindObjectsOfType<Renderer>()) {
     if (!renderer->IsVisible()) continue;
     OverlayItem item;
@@ -115,7 +125,7 @@ std::vector<OverlayItem> SceneDrawList::CollectOverlays(Engine& engine) {
       continue;
     }
     // A sprite on a walking or seated figure moves with it (a colour symbol on a head).
-    item.model = Animated(*renderer, WorldMatrix(renderer->transform()), seconds);
+    item.model = Animated(*renderer, WorldMatrix(renderer->transform()));
     items.push_back(std::move(item));
   }
   std::stable_sort(items.begin(), items.end(), [](const OverlayItem& a, const OverlayItem& b) { return a.order < b.order; });

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/desktop/MeshPose.h"
 #include "platform/render/Material.h"
 
 namespace curbside {
@@ -24,6 +25,7 @@ struct DrawItem {
   float blend = 0.0f;             // blend shape 0 [Units: 0..1]
   bool highlighted = false;       // any slot's material is Highlighted
   bool outlined = false;          // an enabled OutlineEffect on its object or a parent
+  PoseInput pose;                 // what a rigged mesh's joints follow (MeshPose)
 };
 
 // A flat thing drawn over the meshes, blended: a SpriteRenderer's quad or a WorldText's label.
@@ -43,7 +45,7 @@ struct OverlayItem {
 // Collects the draw items of every active, enabled MeshRenderer and SkinnedMeshRenderer of the
 // loaded scenes, in scene order. The model matrix is the object's world position, rotation and
 // lossy scale, with the motion of the nearest Animator (on the object or a parent) applied in
-// that animator's space; the walk uses scaled game time.
+// that animator's space; the walk follows the ground that animator has covered.
 class SceneDrawList {
  public:
   static std::vector<DrawItem> Collect(Engine& engine);
@@ -57,8 +59,9 @@ class SceneDrawList {
                              const std::optional<glm::vec4>& partColor);
 
  private:
-  static std::optional<DrawItem> ItemOf(Renderer& renderer, float seconds);
-  static glm::mat4 Animated(const Renderer& renderer, const glm::mat4& model, float seconds);
+  static std::optional<DrawItem> ItemOf(Renderer& renderer);
+  static PoseInput PoseOf(const Renderer& renderer);
+  static glm::mat4 Animated(const Renderer& renderer, const glm::mat4& model);
 };
 
 }  // namespace curbside

@@ -36,5 +36,34 @@ TEST(Animator, StoppingResetsTheFlagsUnlessItKeepsItsState) {
   EXPECT_TRUE(animator->GetBool("Down"));
 }
 
+// What paces a walk and turns wheels: ground covered in x and z, not jumps or climbs.
+TEST(Animator, CountsTheGroundCoveredButNotAPlacementOrAClimb) {
+  testing::EngineHarness h;
+  GameObject* object = h.NewScene().CreateGameObject("Passenger");
+  auto* animator = object->AddComponent<Animator>();
+  h.Frames(1);
+  for (int frame = 1; frame <= 10; ++frame) {
+    object->transform().SetPosition({0.3f * static_cast<float>(frame), 0, 0.4f * static_cast<float>(frame)});
+    h.Frames(1);
+  }
+  EXPECT_NEAR(animator->Travelled(), 5.0, 1e-4);
+
+  object->transform().SetPosition({20, 0, 4});  // set down elsewhere
+  h.Frames(1);
+  object->transform().SetPosition({20, 3, 4});  // lifted, not walked
+  h.Frames(1);
+  EXPECT_NEAR(animator->Travelled(), 5.0, 1e-4);
+
+  // While it does not animate nothing counts, and it starts afresh from where it is shown again.
+  animator->SetEnabled(false);
+  object->transform().SetPosition({20.5f, 3, 4});
+  h.Frames(1);
+  animator->SetEnabled(true);
+  h.Frames(1);
+  object->transform().SetPosition({21, 3, 4});
+  h.Frames(1);
+  EXPECT_NEAR(animator->Travelled(), 5.5, 1e-4);
+}
+
 }  // namespace
 }  // namespace curbside
