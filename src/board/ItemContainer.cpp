@@ -5,6 +5,7 @@
 
 #include "board/LevelHandler.h"
 #include "flow/ItemComponent.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/engine/Engine.h"
@@ -66,6 +67,11 @@ void ItemContainer::InitOnLevelLoad(ItemTypesEnum color) {
 void ItemContainer::SetItemActive() {
   for (ItemComponent* passenger : LiveItems()) passenger->ForceActiveMaterial();
   SetPickable(true);
+}
+
+void ItemContainer::ShakeRefused() {
+  for (ItemComponent* passenger : LiveItems())
+    if (Animator* animator = passenger->gameObject().GetComponentInChildren<Animator>()) animator->Shake();
 }
 
 void ItemContainer::ClearActiveItems() {

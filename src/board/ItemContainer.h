@@ -48,6 +48,8 @@ class ItemContainer : public Component {
   void SetItemActive();
   // Normal look; a stack with a collider stops being pickable (front-row stacks keep CanPick).
   void ClearActiveItems();
+  // Shakes every passenger's figure briefly: the stack refused a tap.
+  void ShakeRefused();
   // Sends every passenger to the bus stop as bus-bound; the stack empties and its grid cell
   // becomes free with None. Needs a bus stop in the scene (else an error line and no effect).
   void MoveCharactersToBusStop();

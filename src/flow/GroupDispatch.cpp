@@ -138,11 +138,13 @@ bool GroupDispatch::Pick(const SceneRaycastHit& hit) {
   _itemType = stack->GetItemType();
   if (!TutorialAllows(_itemType)) {
     HapticsManager::OnPickUpFailed();
+    stack->ShakeRefused();
     return false;
   }
   if (!stack->CanPick) {
     Debug::Log("Can't pick -> no path to exit");
     HapticsManager::OnPickUpFailed();
+    stack->ShakeRefused();
     return false;
   }
 

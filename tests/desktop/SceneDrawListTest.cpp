@@ -92,6 +92,25 @@ TEST_F(SceneDrawListTest, WalkingFiguresBobAboveTheGroundAndSeatedOnesSitLower) 
   EXPECT_EQ(Height(Items()[0]), 0.0f);
 }
 
+TEST_F(SceneDrawListTest, ARefusedFigureShakesSidewaysBrieflyAndComesBackToRest) {
+  GameObject* figure = Figure("Refused", {1, 0, 0});
+  Animator* animator = figure->AddComponent<Animator>();
+  animator->Shake();
+  float widest = 0.0f;
+  for (int frame = 0; frame < 12; ++frame) {
+    h.Frames(1);
+    const DrawItem item = Items()[0];
+    widest = std::max(widest, std::abs(item.model[3].x - 1.0f));
+    EXPECT_FLOAT_EQ(item.model[3].y, 0.0f);
+    EXPECT_FLOAT_EQ(item.model[3].z, 0.0f);
+  }
+  EXPECT_GT(widest, FigureMotion::kShakeWidth * 0.3f);
+  EXPECT_LE(widest, FigureMotion::kShakeWidth);
+  h.Seconds(Animator::kShakeSeconds);
+  EXPECT_EQ(Items()[0].model, glm::translate(glm::mat4(1.0f), glm::vec3(1, 0, 0)));
+  EXPECT_EQ(figure->transform().Position(), glm::vec3(1, 0, 0)) << "only the drawing moves";
+}
+
 TEST_F(SceneDrawListTest, MotionFollowsTheAnimatorOnAParent) {
   GameObject* root = scene.CreateGameObject("Passenger");
   root->transform().SetPosition({3, 0, 0});

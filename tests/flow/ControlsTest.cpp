@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/animation/Animator.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -80,6 +82,16 @@ TEST(ControlsTaps, RefusedPickLeavesTheLastClickSoAnImmediateTapIsTaken) {
   EXPECT_EQ(s.HapticRequests(), std::vector<HapticPreset>{HapticPreset::HeavyImpact});
   EXPECT_FLOAT_EQ(s.controls->LastClick(), 0.0f);
   EXPECT_EQ(s.controls->RunningDispatches(), 0) << "a refusal ends the turn at once";
+  // The refused stack shakes its head, and only that one.
+  auto shaking = [](const ItemContainer& stack) {
+    int count = 0;
+    for (const Ref<ItemComponent>& passenger : stack.Items)
+      count += passenger->gameObject().GetComponentInChildren<Animator>()->ShakeAge() >= 0.0f;
+    return count;
+  };
+  EXPECT_EQ(shaking(*behind), static_cast<int>(behind->Items.size()));
+  EXPECT_GT(shaking(*behind), 0);
+  EXPECT_EQ(shaking(*front), 0);
 
   s.Tap(*front);
   EXPECT_FLOAT_EQ(s.controls->LastClick(), s.LevelTime());

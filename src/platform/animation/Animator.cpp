@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/data/FieldCodec.h"
+#include "platform/engine/Time.h"
 #include "platform/scene/Transform.h"
 
 namespace curbside {
@@ -22,6 +23,14 @@ bool Animator::GetBool(const std::string& name) const {
 void Animator::OnDisabled() {
   if (!KeepStateOnDisable) _bools.clear();
   _hasLastPosition = false;
+}
+
+void Animator::Shake() { _shakeStart = time().TimeSinceLevelLoad(); }
+
+float Animator::ShakeAge() const {
+  if (_shakeStart < 0.0f) return -1.0f;
+  const float age = time().TimeSinceLevelLoad() - _shakeStart;
+  return age >= 0.0f && age < kShakeSeconds ? age : -1.0f;
 }
 
 void Animator::OnLateTick() {

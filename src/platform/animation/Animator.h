@@ -20,6 +20,7 @@ class Animator : public Component {
   // A move longer than this in one frame is a placement (a pooled figure set down elsewhere),
   // not ground covered.
   static constexpr float kMaxStepPerFrame = 1.0f;  // world units
+  static constexpr float kShakeSeconds = 0.35f;    // scaled time
 
   bool KeepStateOnDisable = false;
 
@@ -31,6 +32,10 @@ class Animator : public Component {
   // World units the object has moved over the ground (x and z) while animating, summed every
   // late tick; it only grows.
   double Travelled() const { return _travelled; }
+  // A short sideways shake of the drawn figure ("no"), from now; its object stays where it is.
+  void Shake();
+  // Seconds since the shake began while it lasts (below kShakeSeconds), else a negative number.
+  float ShakeAge() const;
 
  protected:
   void OnDisabled() override;
@@ -41,6 +46,7 @@ class Animator : public Component {
   glm::vec3 _lastPosition{0.0f};
   bool _hasLastPosition = false;
   double _travelled = 0.0;
+  float _shakeStart = -1.0f;  // scaled time since level load; negative: none
 };
 
 }  // namespace curbside

@@ -21,4 +21,11 @@ glm::mat4 FigureMotion::Offset(Flags flags, float stepPhase) {
   return offset;
 }
 
+glm::mat4 FigureMotion::Shake(float age, float seconds) {
+  if (age < 0.0f || seconds <= 0.0f) return glm::mat4(1.0f);
+  const float fade = 1.0f - age / seconds;
+  const float x = kShakeWidth * fade * std::sin(6.2831853f * kShakesPerSecond * age);
+  return glm::translate(glm::mat4(1.0f), {x, 0.0f, 0.0f});
+}
+
 }  // namespace curbside

@@ -19,10 +19,15 @@ class FigureMotion {
   static constexpr float kSwayDegrees = 5.0f;  // side-to-side lean while walking
   static constexpr float kSitDrop = 0.26f;     // world units
   static constexpr float kDownDrop = 0.08f;    // world units
+  static constexpr float kShakeWidth = 0.07f;  // world units each way, at the start of a shake
+  static constexpr float kShakesPerSecond = 11.0f;
 
   // stepPhase: radians, a half turn per step (MeshPose::StepPhase), so the body keeps the pace
   // of the legs and stands still when they do.
   static glm::mat4 Offset(Flags flags, float stepPhase);
+  // The sideways shake of a refused tap, `age` seconds in (Animator::ShakeAge), dying out over
+  // `seconds`; the identity for a negative age.
+  static glm::mat4 Shake(float age, float seconds);
 };
 
 }  // namespace curbside

@@ -65,9 +65,11 @@ glm::mat4 SceneDrawList::Animated(const Renderer& renderer, const glm::mat4& mod
   const Animator* animator = renderer.gameObject().GetComponentInParent<Animator>();
   if (!animator || !animator->IsActiveAndEnabled()) return model;
   FigureMotion::Flags flags{animator->GetBool("Walk"), animator->GetBool("Sit"), animator->GetBool("Down")};
-  if (!flags.walk && !flags.sit && !flags.down) return model;
+  const float shake = animator->ShakeAge();
+  if (!flags.walk && !flags.sit && !flags.down && shake < 0.0f) return model;
   const glm::mat4 frame = WorldMatrix(animator->transform());
-  const glm::mat4 motion = FigureMotion::Offset(flags, MeshPose::StepPhase(PoseOf(renderer)));
+  const glm::mat4 motion = FigureMotion::Shake(shake, Animator::kShakeSeconds) *
+                           FigureMotion::Offset(flags, MeshPose::StepPhase(PoseOf(renderer)));
   return frame * motion * glm::inverse(frame) * model;
 }
 
