@@ -243,6 +243,8 @@ void BusComponent::Depart() {
   // From now on arriving passengers find no bus.
   if (BusStopComponent* stop = BusStopComponent::Instance()) stop->BusLeft();
   HapticsManager::OnMatchDestroy();
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayMatchSound();
+  Rear();
   Ref<BusComponent> self = this;
   engine()
       .tweens()
@@ -251,6 +253,16 @@ void BusComponent::Depart() {
       .OnComplete([self] {
         if (self) self->FinishDeparture();
       });
+}
+
+void BusComponent::Rear() {
+  // Nose up (+x lifts towards +y), then back down while it drives off.
+  const glm::quat level = transform().Rotation();
+  const glm::quat reared = glm::angleAxis(glm::radians(kDepartureRearDegrees), glm::vec3(0, 0, 1)) * level;
+  Ref<BusComponent> self = this;
+  engine().tweens().Rotate(gameObject(), reared, kDepartureRearSeconds).SetEase(Ease::OutQuad).OnComplete([self, level] {
+    if (self) self->engine().tweens().Rotate(self->gameObject(), level, kDepartureSeconds - kDepartureRearSeconds);
+  });
 }
 
 void BusComponent::FinishDeparture() {

@@ -31,6 +31,9 @@ class BusComponent : public Component {
   static constexpr float kLatePollSeconds = 0.05f;
   static constexpr float kDepartureDistance = 10.0f;  // world units along +x
   static constexpr float kDepartureSeconds = 0.4f;
+  // Pulling away the bus rears up a little on its springs and settles as it goes.
+  static constexpr float kDepartureRearDegrees = 4.0f;
+  static constexpr float kDepartureRearSeconds = 0.15f;
   static constexpr float kWalkInSeconds = 0.1f;   // a passenger's tween to its seat or spot
   static constexpr float kReleaseSeconds = 0.2f;  // passengers return to the pool this long after the drive
 
@@ -77,6 +80,7 @@ class BusComponent : public Component {
   void PlayAudio(bool extra);
   Routine DriveAway();
   void Depart();
+  void Rear();
   void FinishDeparture();
   void ReleasePassengers();
 

@@ -321,6 +321,28 @@ TEST(BusComponentTest, DepartureEasesInAlongX) {
   EXPECT_EQ(p.z, BusTestScene::kStop.z);
 }
 
+// Pulling away is an event: the full-bus sound, and the bus rears up on its springs.
+TEST(BusComponentTest, DepartureSoundsOnceAndTheBusRearsUpAsItPullsAway) {
+  BusTestScene s;
+  Ref<BusComponent> bus = s.ParkedBus(kBlue);
+  auto matches = [&] {
+    int count = 0;
+    for (const auto& record : s.h.E().audio().Backend().Played()) count += record.clip == "MatchMade";
+    return count;
+  };
+  s.Board(*bus, BusTestScene::kSeats);
+  EXPECT_EQ(matches(), 0) << "full, but not yet leaving";
+  s.h.Frames(20 + 9);  // the countdown, then 0.15 s into the drive
+  ASSERT_TRUE(bus);
+  EXPECT_EQ(matches(), 1);
+  const glm::vec3 nose = bus->transform().Rotation() * glm::vec3(1, 0, 0);
+  EXPECT_NEAR(glm::degrees(std::asin(nose.y)), BusComponent::kDepartureRearDegrees, 1.0f) << "nose up";
+  EXPECT_NEAR(nose.z, 0.0f, 1e-4f) << "still heading along the road";
+  s.h.Frames(18);
+  EXPECT_FALSE(bus) << "gone at the end of the drive";
+  EXPECT_EQ(matches(), 1);
+}
+
 TEST(BusComponentTest, LatePassengerOfItsColourHoldsTheBusOnlyUntilTheFailSafeIsSpent) {
   BusTestScene s;
   BusComponent* bus = s.ParkedBus(kBlue);

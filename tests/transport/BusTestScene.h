@@ -56,6 +56,7 @@ class BusTestScene {
     soundObject->AddComponent<AudioSource>();
     sound = soundObject->AddComponent<SoundManager>();
     sound->ItemDrop.name = "ItemDrop";
+    sound->MatchMade.name = "MatchMade";
     haptics = scene.CreateGameObject("Haptics")->AddComponent<HapticsManager>();
     h.Frames(1);  // starts: the dock builds its (empty) slot list here
   }
