@@ -138,19 +138,22 @@ bool GameSession::AddHandCursor(DataErrors& errors) {
 }
 
 bool GameSession::LoadData(DataErrors& errors) {
-  TemplateLibrary& library = engine_->Templates();
-  if (!library.LoadDirectory(dataDir_, errors)) return false;
+  return LoadGameData(engine_->Templates(), dataDir_, options_.levelFile, errors);
+}
+
+bool GameSession::LoadGameData(TemplateLibrary& library, const std::filesystem::path& dataDir,
+                               const std::string& levelFile, DataErrors& errors) {
+  if (!library.LoadDirectory(dataDir, errors)) return false;
   if (!library.FindScene(kMainScene)) {
-    errors.Add((dataDir_ / "scene.json").string() + ": no scene named \"" + kMainScene + "\"");
+    errors.Add((dataDir / "scene.json").string() + ": no scene named \"" + kMainScene + "\"");
     return false;
   }
   // Level files expand into templates; they must be in before Validate resolves the
   // loader's level lists.
-  if (!LevelFileLoader::LoadAll(library, dataDir_, kMainScene, errors)) return false;
+  if (!LevelFileLoader::LoadAll(library, dataDir, kMainScene, errors)) return false;
   // A level file from the command line goes into the main scene itself, so the loader finds a
   // level there at every load and restart and plays exactly that one.
-  if (!options_.levelFile.empty() && !LevelFileLoader::PlaceInScene(library, options_.levelFile, kMainScene, errors))
-    return false;
+  if (!levelFile.empty() && !LevelFileLoader::PlaceInScene(library, levelFile, kMainScene, errors)) return false;
   return library.Validate(errors);
 }
 

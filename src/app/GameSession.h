@@ -49,6 +49,12 @@ class GameSession {
   // from the input hook.
   void RotateDevice();
 
+  // Loads the game's data into `library` as every run does: templates, the main scene, every
+  // level file, `levelFile` (if not empty) placed into the main scene, then the checks of every
+  // field. False, with every fault found up to the stage that failed, on bad data.
+  static bool LoadGameData(TemplateLibrary& library, const std::filesystem::path& dataDir, const std::string& levelFile,
+                           DataErrors& errors);
+
   static std::filesystem::path DefaultDataDir();
   static std::filesystem::path DefaultSaveDir();
 

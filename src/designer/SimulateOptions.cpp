@@ -28,6 +28,7 @@ ParsedSimulateCommand ParseSimulateCommand(int argc, const char* const* argv) {
   app.add_option("--dt", o.dt, "Frame step in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
   app.add_option("--csv", o.csvFile, "Write one row per play to this CSV file");
   app.add_option("--json", o.jsonFile, "Write the summary per level to this JSON file");
+  app.add_option("--report", o.reportFile, "Write a self-contained HTML page of the results to this file");
   app.add_option("--keep-replays", o.keepReplaysDir, "Write the replay of every lost play into this directory");
   try {
     app.parse(argc, argv);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "designer/HtmlReport.h"
 #include "designer/LevelSelection.h"
 #include "designer/ProgressBar.h"
 
@@ -194,6 +195,7 @@ bool Simulation::Report() {
   bool ok = true;
   if (!options_.jsonFile.empty()) ok = WriteFile(options_.jsonFile, report.Json().dump(2) + "\n") && ok;
   if (!options_.csvFile.empty()) ok = WriteFile(options_.csvFile, report.Csv()) && ok;
+  if (!options_.reportFile.empty()) ok = WriteFile(options_.reportFile, HtmlReport(report)) && ok;
   return ok;
 }
 

@@ -102,6 +102,24 @@ TEST(SimulateCommandTest, PlaysPastTheTimeLimitAreReportedAndTheRunGoesOn) {
   }
 }
 
+// The report is one page that needs nothing else: the curve and the spread drawn inline, each
+// level named in the table.
+TEST(SimulateCommandTest, ReportIsOneSelfContainedPage) {
+  ScratchDir dir;
+  const auto run = RunGame(dir, "simulate --data " + Quoted(GameDataDir()) + " " + TwoSmallLevels() +
+                                    " --plays 2 --jobs 2 --report " + Quoted((dir / "report.html").string()));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string html = ScratchDir::Read(dir / "report.html");
+  EXPECT_EQ(html.rfind("<!doctype html>", 0), 0u);
+  std::size_t charts = 0;
+  for (std::size_t at = 0; (at = html.find("<svg", at)) != std::string::npos; ++at) ++charts;
+  EXPECT_EQ(charts, 2u);
+  EXPECT_NE(html.find("<polyline"), std::string::npos);
+  EXPECT_NE(html.find("<td>" + DesignerLevel("TwoBuses.json").string() + "</td>"), std::string::npos);
+  for (const char* outside : {"http:", "https:", "src=", "href=", "@import", "url("})
+    EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+}
+
 struct BadCommand {
   const char* arguments;
   const char* complaint;
