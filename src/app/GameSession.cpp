@@ -106,7 +106,9 @@ bool GameSession::OpenStore(DataErrors& errors) {
 }
 
 bool GameSession::SetUpDevice(DataErrors& errors) {
-  if (options_.device.empty()) {
+  if (options_.deviceProfile) {
+    device_ = *options_.deviceProfile;
+  } else if (options_.device.empty()) {
     device_ = DeviceProfile::FromScreen(engine_->screen(), "window");
   } else if (const DeviceProfile* named = DeviceProfileTable::Find(options_.device)) {
     device_ = *named;

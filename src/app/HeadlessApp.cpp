@@ -5,8 +5,12 @@
 #include "app/BotRun.h"
 #include "app/GameScriptTargets.h"
 #include "app/GameSession.h"
+#include "app/PlayRecorder.h"
+#include "app/RecordedRun.h"
+#include "app/ReplayPlayer.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "platform/analytics/FileAnalyticsSdk.h"
 
 namespace curbside {
 
@@ -16,9 +20,51 @@ void PrintErrors(const DataErrors& errors) {
   for (const auto& m : errors.Messages()) std::fprintf(stderr, "error: %s\n", m.c_str());
 }
 
+bool WriteDump(Engine& engine, const LaunchOptions& options) {
+  if (options.dumpStateFile.empty()) return true;
+  std::string error;
+  if (WriteStateFile(engine, options.dumpStateFile, error)) return true;
+  std::fprintf(stderr, "error: %s\n", error.c_str());
+  return false;
+}
+
+// Plays a replay file again at its own frame step; 3 when the play goes another way.
+int RunReplay(const LaunchOptions& given) {
+  Replay replay;
+  std::string error;
+  if (!RecordedRun::Load(given.replayFile, replay, error)) {
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return 2;
+  }
+  GameSession session(RecordedRun::OptionsFor(given, replay));
+  DataErrors errors;
+  if (!session.Boot(errors, [&](GameSession& s, DataErrors& e) { return RecordedRun::Prepare(s, replay, e); })) {
+    PrintErrors(errors);
+    return 1;
+  }
+  Engine& engine = session.engine();
+  ReplayPlayer player(engine, replay);
+  engine.SetInputHook([&] { player.FeedInput(); });
+  while (!engine.QuitRequested() && player.BeforeFrame()) {
+    session.Frame(replay.dt);
+    if (!player.AfterFrame()) break;
+  }
+  const bool same = player.Finish();
+  engine.SetInputHook({});
+  if (!WriteDump(engine, given)) return 1;
+  if (!same) {
+    std::fprintf(stderr, "%s: %s\n", given.replayFile.c_str(), player.Divergence().c_str());
+    return 3;
+  }
+  std::printf("Replay: %s after %lld frames, as recorded\n", ReplayPlayer::OutcomeOf(engine).c_str(),
+              static_cast<long long>(player.PlayFrame()));
+  return 0;
+}
+
 }  // namespace
 
 int RunHeadless(const LaunchOptions& options) {
+  if (!options.replayFile.empty()) return RunReplay(options);
   DataErrors errors;
   std::vector<ScriptAction> actions;
   if (!options.scriptFile.empty() && !LoadScriptFile(options.scriptFile, actions, errors)) {
@@ -26,11 +72,22 @@ int RunHeadless(const LaunchOptions& options) {
     return 2;
   }
   GameSession session(options);
-  if (!session.Boot(errors)) {
+  Replay header;
+  const bool booted = session.Boot(errors, [&](GameSession& s, DataErrors&) {
+    // With a save directory, analytics go to its file as in the window.
+    if (!options.saveDir.empty())
+      s.engine().SetAnalytics(
+          std::make_unique<FileAnalyticsSdk>(s.SaveDir() / std::string(FileAnalyticsSdk::DefaultFileName)));
+    if (!options.recordFile.empty()) header = RecordedRun::Header(s, options.dt);
+    return true;
+  });
+  if (!booted) {
     PrintErrors(errors);
     return 1;
   }
   Engine& engine = session.engine();
+  PlayRecorder recorder(engine);
+  if (!options.recordFile.empty()) recorder.Start(std::move(header));
   GameScriptTargets targets(engine, &session);
   ScriptRunner runner(std::move(actions), options.seconds);
   BotRun bot(engine, /*keepPlaying=*/false, options.Bot());
@@ -43,18 +100,20 @@ int RunHeadless(const LaunchOptions& options) {
       break;
     }
     session.Frame(options.dt);
+    recorder.AfterFrame();
   }
   if (options.bot) {
     std::printf("%s\n", bot.Summary(engine.time().PreciseUnscaledTime()).c_str());
   }
-  if (!options.dumpStateFile.empty()) {
+  int status = WriteDump(engine, options) ? 0 : 1;
+  if (recorder.Recording()) {
     std::string error;
-    if (!WriteStateFile(engine, options.dumpStateFile, error)) {
+    if (!RecordedRun::Write(options.recordFile, recorder.Finish(ReplayPlayer::OutcomeOf(engine)), error)) {
       std::fprintf(stderr, "error: %s\n", error.c_str());
-      return 1;
+      status = 1;
     }
   }
-  return 0;
+  return status;
 }
 
 }  // namespace curbside

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Bot.h"
+#include "platform/screen/DeviceProfile.h"
 
 namespace curbside {
 
@@ -28,6 +29,9 @@ struct LaunchOptions {
   bool handCursor = false;  // the recording hand cursor instead of the system cursor
   std::string screenshotFile;  // windowed: PNG of the last frame shown, written at exit
   std::optional<std::int32_t> seed;  // every level's random draws (and the bot's); else per level
+  std::string recordFile;  // a replay of the run, written at exit
+  std::string replayFile;  // play this replay again instead of taking input
+  std::optional<DeviceProfile> deviceProfile;  // in place of --device (a replay's); not a command-line option
 
   // The bot's settings for this run: the built-in policy, seeded like the level.
   BotSettings Bot() const;

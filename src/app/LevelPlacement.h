@@ -1,6 +1,8 @@
 #pragma once
 #include <nlohmann/json.hpp>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/data/DataErrors.h"
 #include "platform/data/ObjectTemplate.h"
@@ -22,6 +24,14 @@ class LevelPlacement {
   // The scene as remembered plus `level`; null for the scene as remembered. Takes effect at the
   // next load of the scene.
   void Place(const ObjectTemplate* level);
+
+  // The level lists of the scene's LevelLoader, by template name: FirstLevels, then
+  // LoopingLevels. Empty lists when the scene or its loader is missing.
+  static std::vector<std::string> LevelList(const TemplateLibrary& library, const std::string& sceneName,
+                                            const char* field);
+  // The name of the level the loader plays at `savedLevel` (as LevelLoader chooses it); empty
+  // when the lists have none for it.
+  static std::string LevelAt(const TemplateLibrary& library, const std::string& sceneName, std::int32_t savedLevel);
 
  private:
   TemplateLibrary& library_;

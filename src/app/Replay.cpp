@@ -94,10 +94,10 @@ class Reader {
     const nlohmann::json* v = Member(key, required);
     if (!v) return !required;
     if (!v->is_number_integer()) return Fail(Field(key) + ": expected an integer");
-    const auto value = v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(max)
-                           ? max + 1
-                           : v->get<std::int64_t>();
-    if (value < min || value > max) return Fail(Field(key) + fmt::format(": {} outside {} .. {}", value, min, max));
+    const bool tooBig = v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(max);
+    const std::int64_t value = tooBig ? max : v->get<std::int64_t>();
+    if (tooBig || value < min || value > max)
+      return Fail(Field(key) + fmt::format(": {} outside {} .. {}", v->dump(), min, max));
     out = value;
     return true;
   }

@@ -9,37 +9,15 @@
 
 namespace curbside {
 
-namespace {
-
-const ComponentData* FindComponent(const ObjectTemplate& object, const std::string& type) {
-  for (const auto& component : object.components)
-    if (component.type == type) return &component;
-  for (const auto& child : object.children)
-    if (const ComponentData* found = FindComponent(child, type)) return found;
-  return nullptr;
-}
-
-void AppendNames(const nlohmann::json& list, std::int32_t& savedLevel, std::vector<SimulatedLevel>& out) {
-  if (!list.is_array()) return;
-  for (const auto& entry : list) {
-    if (entry.is_string()) out.push_back({entry.get<std::string>(), savedLevel, std::nullopt, nullptr});
-    ++savedLevel;
-  }
-}
-
-}  // namespace
 
 std::vector<SimulatedLevel> LevelSelection::InPlayOrder(const TemplateLibrary& library, const std::string& sceneName) {
   std::vector<SimulatedLevel> levels;
-  const SceneDefinition* scene = library.FindScene(sceneName);
-  if (!scene) return levels;
-  const ComponentData* loader = nullptr;
-  for (const auto& root : scene->roots)
-    if (!loader) loader = FindComponent(root, "LevelLoader");
-  if (!loader) return levels;
   std::int32_t savedLevel = 0;
-  AppendNames(loader->fields.value("FirstLevels", nlohmann::json()), savedLevel, levels);
-  AppendNames(loader->fields.value("LoopingLevels", nlohmann::json()), savedLevel, levels);
+  for (const char* list : {"FirstLevels", "LoopingLevels"})
+    for (const std::string& name : LevelPlacement::LevelList(library, sceneName, list)) {
+      if (!name.empty()) levels.push_back({name, savedLevel, std::nullopt, nullptr});
+      ++savedLevel;
+    }
   return levels;
 }
 

@@ -120,6 +120,37 @@ TEST(SimulateCommandTest, ReportIsOneSelfContainedPage) {
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
 }
 
+// Every lost play leaves its replay, and the replay plays the same game again in a fresh
+// process: the worker's earlier plays left nothing behind in it.
+TEST(SimulateCommandTest, KeptReplaysOfLostPlaysReplayAsRecorded) {
+  ScratchDir dir;
+  const auto run = RunGame(dir, "simulate --data " + Quoted(GameDataDir()) + " " +
+                                    Quoted(DesignerLevel("OneBus.json").string()) +
+                                    " --plays 8 --jobs 2 --bot random --keep-replays " +
+                                    Quoted((dir / "replays").string()) + " --csv " + Quoted((dir / "plays.csv").string()));
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> lost;
+  for (const std::string& row : Lines(ScratchDir::Read(dir / "plays.csv")))
+    if (row.find(",Failed,") != std::string::npos) {
+      const std::size_t seed = row.find(',') + 1;
+      lost.push_back(row.substr(seed, row.find(',', seed) - seed));
+    }
+  ASSERT_FALSE(lost.empty());
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "replays")) kept.push_back(entry.path());
+  EXPECT_EQ(kept.size(), lost.size());
+  for (const std::string& seed : lost) {
+    const auto replay = std::find_if(kept.begin(), kept.end(), [&](const auto& path) {
+      const std::string name = path.filename().string();
+      return name.find("OneBus.json-" + seed + ".replay.json") != std::string::npos;
+    });
+    ASSERT_NE(replay, kept.end()) << "no replay for seed " << seed;
+    const auto again = RunGame(dir, "--headless --data " + Quoted(GameDataDir()) + " --replay " + Quoted(replay->string()));
+    EXPECT_EQ(again.status, 0) << *replay << "\n" << again.err;
+    EXPECT_NE(again.out.find("Replay: Failed after"), std::string::npos) << again.out;
+  }
+}
+
 struct BadCommand {
   const char* arguments;
   const char* complaint;

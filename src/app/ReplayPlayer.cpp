@@ -1,0 +1,81 @@
+#include "app/ReplayPlayer.h"
+
+#include <fmt/format.h>
+
+#include "app/StateDigest.h"
+#include "board/LevelHandler.h"
+#include "platform/engine/Engine.h"
+
+namespace curbside {
+
+ReplayPlayer::ReplayPlayer(Engine& engine, const Replay& replay)
+    : engine_(engine), replay_(replay), startFrame_(engine.time().FrameCount()) {}
+
+std::int64_t ReplayPlayer::PlayFrame() const { return engine_.time().FrameCount() - startFrame_; }
+
+std::string ReplayPlayer::OutcomeOf(Engine& engine) {
+  auto* level = engine.scenes().FindObjectOfType<LevelHandler>();
+  if (level && level->IsCompleted()) return "Completed";
+  if (level && level->IsFailed()) return "Failed";
+  return "Unfinished";
+}
+
+bool ReplayPlayer::BeforeFrame() {
+  const std::int64_t coming = PlayFrame() + 1;
+  if (coming > replay_.frames || !divergence_.empty()) return false;
+  for (; nextInput_ < replay_.inputs.size() && replay_.inputs[nextInput_].frame <= coming; ++nextInput_) {
+    const ReplayInput& input = replay_.inputs[nextInput_];
+    if (input.event || input.frame < coming) continue;
+    if (!engine_.eventSystem().PressOperation(input.press) && divergence_.empty())
+      divergence_ = fmt::format("replay diverged at frame {}: the button '{}' could not be pressed", coming, input.press);
+  }
+  return divergence_.empty();
+}
+
+void ReplayPlayer::FeedInput() {
+  engine_.input().DiscardQueued();
+  const std::int64_t frame = PlayFrame();
+  for (; nextEvent_ < replay_.inputs.size() && replay_.inputs[nextEvent_].frame <= frame; ++nextEvent_) {
+    const ReplayInput& input = replay_.inputs[nextEvent_];
+    if (input.event && input.frame == frame) engine_.input().Queue(*input.event);
+  }
+}
+
+bool ReplayPlayer::AfterFrame() {
+  const std::int64_t frame = PlayFrame();
+  for (; nextCheckpoint_ < replay_.checkpoints.size() && replay_.checkpoints[nextCheckpoint_].frame <= frame;
+       ++nextCheckpoint_) {
+    const ReplayCheckpoint& checkpoint = replay_.checkpoints[nextCheckpoint_];
+    if (checkpoint.frame < frame || !divergence_.empty()) continue;
+    const std::string found = StateDigest(engine_, frame);
+    if (found != checkpoint.digest)
+      divergence_ = fmt::format("replay diverged at frame {}: expected digest {}, found {}", frame, checkpoint.digest,
+                                found);
+  }
+  return divergence_.empty();
+}
+
+bool ReplayPlayer::Finish() {
+  if (!divergence_.empty()) return false;
+  const std::int64_t frame = PlayFrame();
+  if (frame < replay_.frames) {
+    divergence_ = fmt::format("replay diverged at frame {}: the run ended before the recorded {} frames", frame,
+                              replay_.frames);
+    return false;
+  }
+  const std::string found = StateDigest(engine_, frame);
+  if (!replay_.digest.empty() && found != replay_.digest) {
+    divergence_ = fmt::format("replay diverged at frame {}: expected digest {}, found {}", frame, replay_.digest, found);
+    return false;
+  }
+  // A timeout or a crash recorded no end of the level; the digest says the rest.
+  const std::string outcome = OutcomeOf(engine_);
+  const bool recordedEnd = replay_.outcome == "Completed" || replay_.outcome == "Failed";
+  if (outcome != (recordedEnd ? replay_.outcome : "Unfinished")) {
+    divergence_ = fmt::format("replay diverged at frame {}: expected outcome {}, found {}", frame, replay_.outcome, outcome);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace curbside

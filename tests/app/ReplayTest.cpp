@@ -1,0 +1,92 @@
+#include "app/Replay.h"
+
+#include <gtest/gtest.h>
+
+namespace curbside {
+namespace {
+
+Replay Sample() {
+  Replay r;
+  r.level = "first/02";
+  r.seed = -7;
+  r.records["Progression"] = R"({"CurrentLevel":1,"FailureCount":0,"WinStreak":0})";
+  r.records["Sound"] = 1;
+  r.device.name = "window";
+  r.device.width = 540;
+  r.device.height = 960;
+  r.device.insets = {1.0f, 2.0f, 3.5f, 4.0f};
+  r.dt = 1.0 / 60.0;
+  Input::Event mouse;
+  mouse.type = Input::Event::Type::Mouse;
+  mouse.down = true;
+  mouse.position = {270.123456f, 480.5f};
+  Input::Event key;
+  key.type = Input::Event::Type::Key;
+  key.key = Key::Escape;
+  Input::Event touch;
+  touch.type = Input::Event::Type::Touch;
+  touch.button = 2;
+  touch.phase = TouchPhase::Ended;
+  r.inputs = {{3, std::nullopt, "start"}, {9, mouse, {}}, {9, key, {}}, {12, touch, {}}};
+  r.checkpoints = {{9, "00000000000000aa"}, {60, "00000000000000bb"}};
+  r.frames = 100;
+  r.outcome = "Failed";
+  r.digest = "00000000000000cc";
+  return r;
+}
+
+TEST(ReplayTest, TextReadsBackToTheSameReplay) {
+  const Replay sample = Sample();
+  Replay read;
+  std::string error;
+  ASSERT_TRUE(ParseReplay(ReplayText(sample), read, error)) << error;
+  EXPECT_EQ(read, sample);
+  Replay withFile = sample;
+  withFile.levelFile = nlohmann::json{{"name", "L"}, {"rows", {"F F"}}};
+  ASSERT_TRUE(ParseReplay(ReplayText(withFile), read, error)) << error;
+  EXPECT_EQ(read, withFile);
+}
+
+struct Broken {
+  const char* name;
+  std::string (*text)();
+  const char* error;
+};
+
+std::string Edited(const char* pointer, const nlohmann::json& value) {
+  auto json = nlohmann::json::parse(ReplayText(Sample()));
+  json[nlohmann::json::json_pointer(pointer)] = value;
+  return json.dump();
+}
+
+class BrokenReplayTest : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(BrokenReplayTest, IsRefusedSayingWhere) {
+  Replay read;
+  std::string error;
+  EXPECT_FALSE(ParseReplay(GetParam().text(), read, error));
+  EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenReplayTest,
+    ::testing::Values(
+        Broken{"NotJson", [] { return std::string("{\"format\": 1,"); }, "not valid JSON"},
+        Broken{"NotAnObject", [] { return std::string("[1, 2]"); }, "replay: expected an object"},
+        Broken{"OtherFormat", [] { return Edited("/format", 2); }, "replay format 2"},
+        Broken{"SeedTooBig", [] { return Edited("/seed", 4294967296LL); }, "field 'seed': 4294967296 outside"},
+        Broken{"StepZero", [] { return Edited("/dt", 0.0); }, "field 'dt': outside"},
+        Broken{"FramesBackwards", [] { return Edited("/inputs/1/frame", 1); }, "input 2, field 'frame'"},
+        Broken{"UnknownKey", [] { return Edited("/inputs/2/key", "Tab"); }, "unknown key 'Tab'"},
+        Broken{"NoKindOfInput",
+               [] { return Edited("/inputs/0", nlohmann::json{{"frame", 3}, {"x", 1}, {"y", 1}}); },
+               "expected one of"},
+        Broken{"PositionNotNumber", [] { return Edited("/inputs/1/x", "left"); }, "input 2, field 'x'"},
+        Broken{"CheckpointsOutOfOrder", [] { return Edited("/checkpoints/1/frame", 9); }, "checkpoint 2, field 'frame'"},
+        Broken{"RecordNotScalar", [] { return Edited("/records/Sound", nlohmann::json::array()); }, "key 'Sound'"},
+        Broken{"DeviceTooWide", [] { return Edited("/device/width", 0); }, "device, field 'width'"},
+        Broken{"LevelFileNotObject", [] { return Edited("/level_file", 3); }, "field 'level_file'"}),
+    [](const ::testing::TestParamInfo<Broken>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace curbside
