@@ -91,13 +91,6 @@ std::vector<CheckFinding> LevelChecker::Warnings(const LevelFile& level) {
   const auto warn = [&](int row, int column, std::string text) {
     warnings.push_back({level.File(), row, column, true, std::move(text)});
   };
-  // Row 1 of the file is the back row (y = Height - 1); the front row is the last string.
-  bool frontStack = false;
-  for (int x = 0; x < level.Width(); ++x)
-    for (int y = 0; y < level.Height(); ++y)
-      if (level.At(x, y).IsStack() && level.At(x, y).front && !level.At(x, y).offScreen) frontStack = true;
-  if (!frontStack) warn(0, 0, "no front-row stack ('F' or 'FO'): nothing can ever be tapped");
-
   const nlohmann::json busList = level.Handler().value("BusList", nlohmann::json::array());
   const auto& steps = level.TutorialSteps();
   for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -11,8 +11,8 @@ class LevelFile;
 
 // What `check` finds in level files, read by the game's own loader so that check and the game
 // always agree: every error the loader reports, and warnings for levels that load but cannot be
-// played as meant (no stack in the front row, a tutorial step whose colour no scripted bus
-// brings, a level file the scene's level lists leave out).
+// played as meant (a tutorial step whose colour no scripted bus brings, a level file the scene's
+// level lists leave out).
 class LevelChecker {
  public:
   // dataDir: the data whose main scene gives loose level files their passenger template.

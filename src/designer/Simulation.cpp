@@ -81,6 +81,15 @@ void Simulation::PlayInWorker(std::int64_t task, const std::function<void(const 
   if (lost && (!options_.keepReplaysDir.empty() || result.outcome == PlayResult::Outcome::Timeout))
     result.replay = nlohmann::json::parse(ReplayText(runner_->LastReplay()));
   send("R " + result.ToJson().dump());
+  send("M " + std::to_string(PeakMemoryKiB()));
+}
+
+// This process's peak resident memory, from /proc (0 where there is none).
+std::int64_t Simulation::PeakMemoryKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtoll(line.c_str() + 6, nullptr, 10);
+  return 0;
 }
 
 bool Simulation::Run(const volatile std::sig_atomic_t* stop) {
@@ -108,7 +117,9 @@ void Simulation::OnEvent(const WorkerPool::Event& event) {
     case WorkerPool::Event::Kind::Line: {
       const std::string_view line = event.text;
       auto json = nlohmann::json::parse(line.substr(std::min<std::size_t>(2, line.size())), nullptr, false);
-      if (line.starts_with("I ")) {
+      if (line.starts_with("M ")) {
+        workerPeakKiB_ = std::max<std::int64_t>(workerPeakKiB_, std::strtoll(event.text.c_str() + 2, nullptr, 10));
+      } else if (line.starts_with("I ")) {
         if (!json.is_discarded()) inputsSoFar_[event.task].push_back(std::move(json));
       } else if (PlayResult result; line.starts_with("R ") && PlayResult::FromJson(json, result)) {
         OnResult(result);
@@ -190,8 +201,9 @@ bool Simulation::Report() {
                                                          names, results_, crashes_);
   std::fputs(report.Table().c_str(), stdout);
   const double cpuPlays = static_cast<double>(results_.size());
-  std::fprintf(stderr, "simulate: %zu plays in %.1f s (%.1f plays per second)\n", results_.size(), elapsed_,
-               elapsed_ > 0 ? cpuPlays / elapsed_ : 0.0);
+  std::fprintf(stderr, "simulate: %zu plays in %.1f s (%.1f plays per second), workers' peak memory %.0f MiB\n",
+               results_.size(), elapsed_, elapsed_ > 0 ? cpuPlays / elapsed_ : 0.0,
+               static_cast<double>(workerPeakKiB_) / 1024.0);
   bool ok = true;
   if (!options_.jsonFile.empty()) ok = WriteFile(options_.jsonFile, report.Json().dump(2) + "\n") && ok;
   if (!options_.csvFile.empty()) ok = WriteFile(options_.csvFile, report.Csv()) && ok;

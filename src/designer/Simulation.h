@@ -28,6 +28,8 @@ class Simulation {
 
   std::int64_t TotalPlays() const { return static_cast<std::int64_t>(levels_.size()) * options_.plays; }
   const std::vector<PlayResult>& Crashes() const { return crashes_; }
+  // The largest peak resident memory a worker reported (KiB).
+  std::int64_t WorkerPeakKiB() const { return workerPeakKiB_; }
 
  private:
   const SimulatedLevel& LevelOf(std::int64_t task) const;
@@ -41,6 +43,7 @@ class Simulation {
   // folder without it); the path written, empty when none was.
   std::string KeepReplay(const std::string& level, std::int32_t seed, const nlohmann::json& replay, bool always);
   bool WriteFile(const std::string& path, const std::string& text) const;
+  static std::int64_t PeakMemoryKiB();
 
   SimulateOptions options_;
   PlaySettings settings_;
@@ -51,6 +54,7 @@ class Simulation {
   std::vector<PlayResult> crashes_;
   std::map<std::int64_t, std::vector<nlohmann::json>> inputsSoFar_;  // per task under way
   std::int64_t done_ = 0;
+  std::int64_t workerPeakKiB_ = 0;
   double started_ = 0.0;
   double elapsed_ = 0.0;
 };

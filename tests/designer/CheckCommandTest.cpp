@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"NoRows", R"({"name": "L"})", ": error: key 'rows': missing", 1},
         BadLevel{"BadJson", "{\"name\": \"L\",\n  \"rows\": [,]}", ":2:12: error: not valid JSON", 1},
         BadLevel{"NoFrontRow", R"({"name": "L", "rows": ["S S", "S S"]})",
-                 ": warning: no front-row stack ('F' or 'FO'): nothing can ever be tapped", 0},
+                 ": error: key 'rows': no front-row stack with passengers ('F'); nothing could ever be tapped", 1},
         BadLevel{"TutorialWithoutItsBus",
                  R"({"name": "L", "rows": ["S S", "F F"], "tutorial": {"steps": [{"hint": "Tap", "ColorRequired": true, "Color": "Color2_Blue"}]}})",
                  ": warning: tutorial step 1 requires Color2_Blue, but BusList scripts no bus 1 for it", 0}),

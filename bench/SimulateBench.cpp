@@ -1,0 +1,124 @@
+// How fast the designer's simulation plays: one bot play of a shipped level on one core (start-up
+// excluded, game seconds per CPU second), and whole simulations on 1 .. all cores (plays per
+// second of wall clock and per CPU second, and the workers' peak memory).
+#include <sys/resource.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <benchmark/benchmark.h>
+
+#include "app/GameSession.h"
+#include "designer/LevelSelection.h"
+#include "designer/PlayRunner.h"
+#include "designer/Simulation.h"
+
+namespace curbside {
+namespace {
+
+LaunchOptions WorkerOptions() {
+  LaunchOptions options;
+  options.headless = true;
+  options.consoleLog = false;
+  options.memoryStore = true;
+  return options;
+}
+
+double ChildrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// One play per iteration of the level at saved level range(0), seeds 1, 2, 3 ... on a game
+// booted once, as a simulation worker plays them. The counter is game seconds per CPU second.
+void BM_SimulatedBotPlay(benchmark::State& state) {
+  GameSession session(WorkerOptions());
+  DataErrors errors;
+  if (!session.Boot(errors)) {
+    state.SkipWithError("boot failed");
+    return;
+  }
+  const auto levels = LevelSelection::InPlayOrder(session.engine().Templates(), GameSession::kMainScene);
+  const SimulatedLevel& level = levels.at(static_cast<std::size_t>(state.range(0)));
+  PlayRunner runner(session, PlaySettings{});
+  double gameSeconds = 0;
+  std::int32_t seed = 1;
+  std::int64_t wins = 0;
+  for (auto _ : state) {
+    const PlayResult result = runner.Play(level, seed++);
+    gameSeconds += result.gameSeconds;
+    wins += result.Won();
+  }
+  state.SetLabel(level.name);
+  state.counters["game_s_per_cpu_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+  state.counters["wins"] = benchmark::Counter(static_cast<double>(wins), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SimulatedBotPlay)->DenseRange(0, 3)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// A whole simulation of range(1) plays of each of the first ten levels on range(0) workers. The
+// parallel efficiency at J workers is plays_per_wall_s(J) / (J * plays_per_wall_s(1)).
+void BM_Simulate(benchmark::State& state) {
+  SimulateOptions options;
+  options.jobs = static_cast<int>(state.range(0));
+  options.plays = static_cast<int>(state.range(1));
+  std::int64_t plays = 0;
+  double cpu = 0;
+  std::int64_t peakKiB = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Simulation simulation(options);
+    if (!simulation.Prepare()) {
+      state.SkipWithError("data did not load");
+      break;
+    }
+    const double cpuBefore = ChildrenCpuSeconds();
+    state.ResumeTiming();
+    simulation.Run(nullptr);
+    state.PauseTiming();
+    cpu += ChildrenCpuSeconds() - cpuBefore;
+    plays += simulation.TotalPlays();
+    peakKiB = std::max(peakKiB, simulation.WorkerPeakKiB());
+    state.ResumeTiming();
+  }
+  state.counters["plays_per_wall_s"] = benchmark::Counter(static_cast<double>(plays), benchmark::Counter::kIsRate);
+  state.counters["plays_per_cpu_s"] = static_cast<double>(plays) / std::max(cpu, 1e-9);
+  state.counters["worker_peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+}
+
+void SimulateArgs(benchmark::internal::Benchmark* b) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  for (int jobs = 1; jobs < cores; jobs *= 2) b->Args({jobs, 8 * jobs});
+  b->Args({cores, 8 * cores});
+}
+BENCHMARK(BM_Simulate)->Apply(SimulateArgs)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// One worker's peak memory (VmHWM) over range(0) plays of first/02: flat when nothing of a play
+// stays behind.
+void BM_WorkerPeakMemory(benchmark::State& state) {
+  SimulateOptions options;
+  options.jobs = 1;
+  options.plays = static_cast<int>(state.range(0));
+  options.levels = {(GameSession::DefaultDataDir() / "first" / "02.json").string()};
+  std::int64_t peakKiB = 0;
+  for (auto _ : state) {
+    Simulation simulation(options);
+    if (!simulation.Prepare()) {
+      state.SkipWithError("data did not load");
+      break;
+    }
+    simulation.Run(nullptr);
+    peakKiB = simulation.WorkerPeakKiB();
+  }
+  state.counters["worker_peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+}
+BENCHMARK(BM_WorkerPeakMemory)->Arg(10)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace curbside
+
+BENCHMARK_MAIN();
