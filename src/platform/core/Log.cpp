@@ -73,7 +73,25 @@ void Debug::RemoveSink(const std::shared_ptr<LogSink>& sink) {
 void Debug::ClearSinks() { Sinks().clear(); }
 
 void ConsoleLogSink::Write(const LogEntry& entry) {
-  std::string line = entry.Formatted();
+  if (anyLine_ && entry.level == lastLevel_ && entry.text == lastText_) {
+    ++repeats_;
+    return;
+  }
+  Flush();
+  Print(entry.Formatted());
+  anyLine_ = true;
+  lastLevel_ = entry.level;
+  lastText_ = entry.text;
+}
+
+void ConsoleLogSink::Flush() {
+  if (repeats_ == 0) return;
+  Print("[" + std::string(LogLevelName(lastLevel_)) + "] " + std::to_string(repeats_) + " more like it");
+  repeats_ = 0;
+}
+
+void ConsoleLogSink::Print(const std::string& text) const {
+  std::string line = text;
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);

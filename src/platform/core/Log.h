@@ -54,10 +54,26 @@ class Debug {
   static void ClearSinks();
 };
 
-// Prints "[level] text" lines to stdout (info) or stderr (warnings and errors when asked).
+// Prints "[level] text" lines to stdout. A run of lines that differ only in their context object
+// prints once, then "[level] N more like it" when the run ends: at the next other line, at Flush,
+// or when the sink goes. The file and capture sinks keep every line.
 class ConsoleLogSink final : public LogSink {
  public:
+  ConsoleLogSink() = default;
+  ~ConsoleLogSink() override { Flush(); }
+  ConsoleLogSink(const ConsoleLogSink&) = delete;
+  ConsoleLogSink& operator=(const ConsoleLogSink&) = delete;
   void Write(const LogEntry& entry) override;
+  // Prints the count of a run still open.
+  void Flush();
+
+ private:
+  void Print(const std::string& line) const;
+
+  LogLevel lastLevel_ = LogLevel::Info;
+  std::string lastText_;
+  bool anyLine_ = false;
+  int repeats_ = 0;  // lines like the last one printed, not printed
 };
 
 // Appends formatted lines to a file, flushed after each line so a crash keeps the log.

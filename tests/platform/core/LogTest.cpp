@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,60 @@ TEST_F(DebugLog, ConsoleLinesReadLevelTextAndContextObject) {
             "[warning] Stack is full @ Stack 2\n"
             "[error] No clip named pop @ Stack 2\n"
             "[info]   spaced  text  \n");
+}
+
+// A level start colours 128 pooled passengers with no colour yet: one error each, told once on
+// the console and kept whole in the file and the capture.
+TEST_F(DebugLog, ConsoleTellsARunOfLinesThatDifferOnlyInContextOnceWithItsCount) {
+  testing::ScratchDir dir;
+  const auto file = dir / "curbside.log";
+  auto console = std::make_shared<ConsoleLogSink>();
+  auto fileSink = std::make_shared<FileLogSink>(file.string());
+  Debug::AddSink(console);
+  Debug::AddSink(fileSink);
+  ::testing::internal::CaptureStdout();
+  Debug::Log("Level loaded");
+  for (int i = 0; i < 128; ++i) {
+    GameObject* passenger = stack->scene().CreateGameObject("Item_" + std::to_string(i));
+    Debug::LogError("Character item type is NONE", passenger);
+  }
+  Debug::LogWarning("Character item type is NONE");  // another level: another run
+  Debug::Log("Fail safe", stack);
+  Debug::Log("Fail safe", stack);
+  Debug::Log("Bus left");
+  Debug::Log("Fail safe", stack);
+  Debug::Log("Fail safe");
+  console->Flush();
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  Debug::RemoveSink(console);
+  Debug::RemoveSink(fileSink);
+
+  EXPECT_EQ(out,
+            "[info] Level loaded\n"
+            "[error] Character item type is NONE @ Item_0\n"
+            "[error] 127 more like it\n"
+            "[warning] Character item type is NONE\n"
+            "[info] Fail safe @ Stack 2\n"
+            "[info] 1 more like it\n"
+            "[info] Bus left\n"
+            "[info] Fail safe @ Stack 2\n"
+            "[info] 1 more like it\n");
+  EXPECT_EQ(h.log->Count("Character item type is NONE"), 129);
+  EXPECT_EQ(h.log->Count("Fail safe"), 4);
+  const std::string logged = testing::ScratchDir::Read(file);
+  EXPECT_NE(logged.find("[error] Character item type is NONE @ Item_127\n"), std::string::npos);
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1 + 128 + 1 + 4 + 1);
+}
+
+TEST_F(DebugLog, ConsoleTellsTheCountOfARunStillOpenWhenItGoes) {
+  ::testing::internal::CaptureStdout();
+  {
+    auto console = std::make_shared<ConsoleLogSink>();
+    Debug::AddSink(console);
+    for (int i = 0; i < 3; ++i) Debug::Log("Fail safe", stack);
+    Debug::RemoveSink(console);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "[info] Fail safe @ Stack 2\n[info] 2 more like it\n");
 }
 
 TEST_F(DebugLog, CaptureKeepsTextLevelAndContextApart) {
