@@ -33,7 +33,9 @@ void LevelHandler::Describe(FieldTable<LevelHandler>& t) {
       .Field("Groups", &LevelHandler::Groups)
       .Field("newGroupCount", &LevelHandler::newGroupCount)
       .Field("BusList", &LevelHandler::BusList)
-      .Field("PreStacksList", &LevelHandler::PreStacksList);
+      .Field("PreStacksList", &LevelHandler::PreStacksList)
+      .Operation("ForceCompleteLevel", &LevelHandler::ForceCompleteLevel)
+      .Operation("ForceFailLevel", &LevelHandler::ForceFailLevel);
 }
 
 std::int32_t LevelHandler::SavedLevel() { return Progression::Load().CurrentLevel; }

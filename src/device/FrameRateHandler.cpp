@@ -12,7 +12,11 @@ void FrameRateHandler::Describe(FieldTable<FrameRateHandler>& t) {
       .Field("LowFrameRate", &FrameRateHandler::LowFrameRate)
       .Field("MenuFrameRate", &FrameRateHandler::MenuFrameRate)
       .Field("MainCam", &FrameRateHandler::MainCam)
-      .Field("NoFPSLockEditor", &FrameRateHandler::NoFPSLockEditor);
+      .Field("NoFPSLockEditor", &FrameRateHandler::NoFPSLockEditor)
+      .Operation("ChangeGamePlayFrameRate", &FrameRateHandler::ChangeGamePlayFrameRate)
+      .Operation("ChangeMenuFrameRate", &FrameRateHandler::ChangeMenuFrameRate)
+      .Operation("ChangeRenderingRate", &FrameRateHandler::ChangeRenderingRate)
+      .Operation("SetHiQuality", &FrameRateHandler::SetHiQuality);
 }
 
 void FrameRateHandler::OnCreated() {

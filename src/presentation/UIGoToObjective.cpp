@@ -13,7 +13,7 @@
 namespace curbside {
 
 void UIGoToObjective::Describe(FieldTable<UIGoToObjective>& t) {
-  t.Field("DelayBeforeGo", &UIGoToObjective::DelayBeforeGo);
+  t.Field("DelayBeforeGo", &UIGoToObjective::DelayBeforeGo).Operation("GoToUI", &UIGoToObjective::GoToUI);
 }
 
 void UIGoToObjective::GoToUI(GameObject* endUIElement) { StartRoutine(CoGoToUI(endUIElement)); }

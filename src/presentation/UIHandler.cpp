@@ -66,7 +66,15 @@ void UIHandler::Describe(FieldTable<UIHandler>& t) {
       .Field("TopPanel", &UIHandler::TopPanel)
       .Field("LevelTxt", &UIHandler::LevelTxt)
       .Field("AutoStart", &UIHandler::AutoStart)
-      .Field("LevelFailScreenDelay", &UIHandler::LevelFailScreenDelay);
+      .Field("LevelFailScreenDelay", &UIHandler::LevelFailScreenDelay)
+      .Operation("OnStartClicked", &UIHandler::OnStartClicked)
+      .Operation("OnContinueClicked", &UIHandler::OnContinueClicked)
+      .Operation("OnRestartClicked", &UIHandler::OnRestartClicked)
+      .Operation("OnFastForwardClicked", &UIHandler::OnFastForwardClicked)
+      .Operation("OpenCompletePanel", &UIHandler::OpenCompletePanel)
+      .Operation("OnSettingsClicked", &UIHandler::OnSettingsClicked)
+      .Operation("OnToggleHaptics", &UIHandler::OnToggleHaptics)
+      .Operation("OnToggleSounds", &UIHandler::OnToggleSounds);
 }
 
 void UIHandler::OnCreated() {

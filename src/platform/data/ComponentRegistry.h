@@ -17,6 +17,10 @@ class ComponentRegistry {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(Component&, const nlohmann::json&, const FieldReader&)> readFields;
+    // The operations its field table offers to scene data (see FieldTable::Operation).
+    std::function<bool(const std::string&)> hasOperation;
+    std::function<bool(const std::string&, const nlohmann::json*, const FieldReader&, std::function<void(Component&)>&)>
+        bindOperation;
   };
 
   // T provides `static void Describe(FieldTable<T>&)` when it has data fields.
@@ -29,6 +33,14 @@ class ComponentRegistry {
     info.create = [] { return std::make_unique<T>(); };
     info.readFields = [table](Component& c, const nlohmann::json& j, const FieldReader& r) {
       return table->ReadAll(static_cast<T&>(c), j, r);
+    };
+    info.hasOperation = [table](const std::string& operation) { return table->HasOperation(operation); };
+    info.bindOperation = [table](const std::string& operation, const nlohmann::json* argument, const FieldReader& r,
+                                 std::function<void(Component&)>& out) {
+      typename FieldTable<T>::Call call;
+      if (!table->BindOperation(operation, argument, r, call)) return false;
+      out = [call = std::move(call)](Component& c) { call(static_cast<T&>(c)); };
+      return true;
     };
     types_[name] = std::move(info);
   }

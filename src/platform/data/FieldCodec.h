@@ -207,6 +207,32 @@ struct FieldCodec<R> {
   }
 };
 
+// How an operation's argument is kept between the load and the call: an object as a handle.
+template <class A>
+struct OperationArgument {
+  using Stored = std::decay_t<A>;
+  static const Stored& Pass(const Stored& value) { return value; }
+};
+template <>
+struct OperationArgument<GameObject*> {
+  using Stored = Ref<GameObject>;
+  static GameObject* Pass(const Stored& value) { return value.Get(); }
+};
+
+template <class Owner>
+template <class A>
+FieldTable<Owner>& FieldTable<Owner>::Operation(std::string name, void (Owner::*operation)(A)) {
+  operations_.push_back({std::move(name), [operation](const nlohmann::json* argument, const FieldReader& r, Call& out) {
+                           if (!argument) return r.Error("needs an argument"), false;
+                           using Arg = OperationArgument<A>;
+                           typename Arg::Stored value{};
+                           if (!FieldCodec<typename Arg::Stored>::Read(*argument, value, r)) return false;
+                           out = [operation, value](Owner& owner) { (owner.*operation)(Arg::Pass(value)); };
+                           return true;
+                         }});
+  return *this;
+}
+
 template <class Owner>
 template <class M>
 FieldTable<Owner>& FieldTable<Owner>::Field(std::string name, M Owner::*member) {

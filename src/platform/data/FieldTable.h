@@ -36,7 +36,41 @@ class FieldTable {
 
   bool Has(const std::string& name) const { return FindField(name) != nullptr; }
 
+  // Operations that scene data may call (a button's OnClick): without an argument, or with one
+  // read as a field of its type is (an integer, a number, a flag, a text, an object path).
+  using Call = std::function<void(Owner&)>;
+  FieldTable& Operation(std::string name, void (Owner::*operation)()) {
+    operations_.push_back({std::move(name), [operation](const nlohmann::json* argument, const FieldReader& r, Call& out) {
+                             if (argument) return r.Error("takes no argument"), false;
+                             out = [operation](Owner& owner) { (owner.*operation)(); };
+                             return true;
+                           }});
+    return *this;
+  }
+  template <class A>
+  FieldTable& Operation(std::string name, void (Owner::*operation)(A));  // defined in FieldCodec.h
+
+  bool HasOperation(const std::string& name) const { return FindOperation(name) != nullptr; }
+  // Reads the argument (null: none given) and binds the call; false, with an error, when there
+  // is no such operation or the argument does not fit it.
+  bool BindOperation(const std::string& name, const nlohmann::json* argument, const FieldReader& r, Call& out) const {
+    const OperationEntry* entry = FindOperation(name);
+    if (!entry) return r.Error("no operation '" + name + "'"), false;
+    return entry->bind(argument, r, out);
+  }
+
  private:
+  struct OperationEntry {
+    std::string name;
+    std::function<bool(const nlohmann::json*, const FieldReader&, Call&)> bind;
+  };
+  const OperationEntry* FindOperation(const std::string& name) const {
+    for (const auto& o : operations_)
+      if (o.name == name) return &o;
+    return nullptr;
+  }
+  std::vector<OperationEntry> operations_;
+
   struct Entry {
     std::string name;
     std::function<bool(Owner&, const nlohmann::json&, const FieldReader&)> read;

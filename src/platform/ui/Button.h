@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/ui/ButtonCall.h"
 
 namespace curbside {
 
@@ -19,6 +20,8 @@ class Button : public Component {
  public:
   std::string Operation;
   bool Interactable = true;
+  // Calls from the scene data, made in order on every press before the callbacks.
+  std::vector<ButtonCall> OnClick;
 
   static void Describe(FieldTable<Button>& t);
 
@@ -37,6 +40,8 @@ class Button : public Component {
   bool Press();
 
  private:
+  void MakeCall(const ButtonCall& call);
+
   struct Listener {
     std::function<void()> callback;
     Ref<Component> owner;
