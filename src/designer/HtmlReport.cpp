@@ -140,7 +140,7 @@ svg { background: #fafafa; border: 1px solid #ddd; max-width: 100%; height: auto
 .spread { fill: #f3c37a; }
 .median { stroke: #b5651d; stroke-width: 3; }
 table { border-collapse: collapse; font-size: 0.9em; }
-th, td { border: 1px solid #ccc; padding: 0.25em 0.5em; text-align: right; }
+th, td { border: 1px solid #ccc; padding: 0.25em 0.5em; text-align: right; white-space: nowrap; }
 th:first-child, td:first-child { text-align: left; }
 thead { background: #eee; }
 )";

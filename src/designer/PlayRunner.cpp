@@ -64,6 +64,7 @@ void PlayRunner::ClearBackEndHistory() {
 PlayResult PlayRunner::Play(const SimulatedLevel& level, std::int32_t seed,
                             const std::function<void(const ReplayInput&)>& onInput) {
   ResetFor(level, seed);
+  level_ = nullptr;
   Engine& engine = session_.engine();
   BotSettings botSettings = settings_.bot;
   botSettings.seed = seed;
@@ -83,7 +84,9 @@ PlayResult PlayRunner::Play(const SimulatedLevel& level, std::int32_t seed,
     session_.Frame(settings_.dt);
     recorder.AfterFrame();
     if (bot.Outcome()) continue;
-    auto* handler = engine.scenes().FindObjectOfType<LevelHandler>();
+    // The level appears in the first frames and stays for the play; one search is enough.
+    if (!level_) level_ = engine.scenes().FindObjectOfType<LevelHandler>();
+    LevelHandler* handler = level_.Get();
     if (!failedSeen && handler && handler->IsFailed()) {
       failedSeen = true;
       result.failureCause = watch_->Cause();

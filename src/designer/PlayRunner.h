@@ -8,10 +8,12 @@
 #include "designer/FailureWatch.h"
 #include "designer/PlayResult.h"
 #include "designer/SimulatedLevel.h"
+#include "platform/scene/Object.h"
 
 namespace curbside {
 
 class GameSession;
+class LevelHandler;
 
 // The saved records a simulated play starts from, and how it is played.
 struct PlaySettings {
@@ -51,6 +53,7 @@ class PlayRunner {
   LevelPlacement placement_;
   std::shared_ptr<FailureWatch> watch_;
   Replay replay_;
+  Ref<LevelHandler> level_;  // of the play under way
 };
 
 }  // namespace curbside

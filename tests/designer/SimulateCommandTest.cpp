@@ -151,6 +151,23 @@ TEST(SimulateCommandTest, KeptReplaysOfLostPlaysReplayAsRecorded) {
   }
 }
 
+// Ctrl-C stops the workers at once; the table and the files show the plays measured by then.
+TEST(SimulateCommandTest, InterruptStopsTheWorkersAndReportsWhatWasMeasured) {
+  ScratchDir dir;
+  const std::string simulate = Quoted(CURBSIDE_BINARY) + " simulate --data " + Quoted(GameDataDir()) + " " +
+                               Quoted(DesignerLevel("TwoBuses.json").string()) + " --plays 100000 --jobs 2 --json " +
+                               Quoted((dir / "partial.json").string()) + " > " + Quoted((dir / "out.txt").string()) +
+                               " 2> " + Quoted((dir / "err.txt").string());
+  const std::string script = simulate + " & pid=$!; sleep 3; kill -INT $pid; wait $pid; echo $? > " +
+                             Quoted((dir / "status.txt").string());
+  ASSERT_EQ(std::system(("sh -c " + Quoted(script)).c_str()), 0);
+  EXPECT_EQ(ScratchDir::Read(dir / "status.txt"), "130\n") << ScratchDir::Read(dir / "err.txt");
+  EXPECT_NE(ScratchDir::Read(dir / "err.txt").find("simulate: stopped"), std::string::npos);
+  EXPECT_NE(ScratchDir::Read(dir / "out.txt").find("TwoBuses.json"), std::string::npos);
+  const auto json = nlohmann::json::parse(ScratchDir::Read(dir / "partial.json"));
+  EXPECT_LT(json["levels"][0]["plays"].get<int>(), 100000);
+}
+
 struct BadCommand {
   const char* arguments;
   const char* complaint;
