@@ -26,6 +26,9 @@ function(curbside_library name dir)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/CommonHeaders.h)
+  if(CURBSIDE_FUZZ_COVERAGE)
+    target_compile_options(${name} PRIVATE ${CURBSIDE_FUZZ_COVERAGE})
+  endif()
 endfunction()
 
 # curbside_tests(NAME DIR DEPS ...): one GoogleTest program per tests/ folder.

@@ -101,6 +101,9 @@ bool GameSession::OpenStore(DataErrors& errors) {
   // A folder that cannot take the lock file cannot take a save either; play on without one.
   if (lock == SaveDirectoryLock::Result::Unavailable)
     store_.StopSaving("the save folder " + saveDir_.string() + " cannot be written (" + saveLock_.Problem() + ")");
+  if (lock == SaveDirectoryLock::Result::Unlockable)
+    Debug::LogWarning("The save folder " + saveDir_.string() + " cannot be locked (" + saveLock_.Problem() +
+                      "): a second game started on it would not be stopped");
   SettingsStore::SetActive(&store_);
   return true;
 }

@@ -31,6 +31,8 @@ class AnalyticsManager : public Component {
   void OnRestart(GameEvents::Restart e);
 
  protected:
+  // The bus handler OnStart above takes an event; the component's own start hook keeps its name.
+  using Component::OnStart;
   void OnCreated() override;
   void OnDestroyed() override;
 

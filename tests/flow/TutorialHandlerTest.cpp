@@ -116,7 +116,8 @@ TEST_F(TutorialHandlerTest, WithNoStepsTheCanvasHidesAtOnceAndTheFirstPickComple
 TEST_F(TutorialHandlerTest, ADestroyedTutorialNoLongerListens) {
   const int busLeftHandlers = MessageBusStatic::Bus().HandlerCount<GameEvents::BusLeft>();
   const int clickHandlers = MessageBusStatic::Bus().HandlerCount<GameEvents::ItemClicked>();
-  Spawn({StepData(1, true, "Color2_Blue")});
+  // Spelled out: Clang reads a braced list of one value as a copy of it, not as an array.
+  Spawn(nlohmann::json::array({StepData(1, true, "Color2_Blue")}));
   EXPECT_EQ(MessageBusStatic::Bus().HandlerCount<GameEvents::BusLeft>(), std::max(busLeftHandlers, 0) + 1);
   EXPECT_EQ(MessageBusStatic::Bus().HandlerCount<GameEvents::ItemClicked>(), std::max(clickHandlers, 0) + 1);
 

@@ -48,7 +48,7 @@ SaveDirectoryLock::Result SaveDirectoryLock::Acquire(const std::filesystem::path
     if (error == EWOULDBLOCK) holderPid_ = ReadPid(fd);
     problem_ = std::strerror(error);
     ::close(fd);
-    return error == EWOULDBLOCK ? Result::InUse : Result::Unavailable;
+    return error == EWOULDBLOCK ? Result::InUse : Result::Unlockable;
   }
   WritePid(fd);
   fd_ = fd;

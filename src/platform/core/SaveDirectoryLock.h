@@ -9,7 +9,7 @@ namespace curbside {
 // holder writes its process id into the file, so a second game can say who holds it.
 class SaveDirectoryLock {
  public:
-  enum class Result { Held, InUse, Unavailable };
+  enum class Result { Held, InUse, Unavailable, Unlockable };
   static constexpr const char* kFileName = "curbside.lock";
 
   SaveDirectoryLock() = default;
@@ -18,7 +18,8 @@ class SaveDirectoryLock {
   SaveDirectoryLock& operator=(const SaveDirectoryLock&) = delete;
 
   // Held: this object holds the folder. InUse: another holder has it (HolderPid). Unavailable:
-  // the lock file cannot be opened or locked (Problem), as in a folder that cannot be written.
+  // the lock file cannot be made (Problem), as in a folder that cannot be written. Unlockable:
+  // the file system takes no locks (Problem); nothing would stop a second game.
   Result Acquire(const std::filesystem::path& folder);
   void Release();
 
