@@ -230,9 +230,13 @@ bool ReadDevice(const nlohmann::json& json, DeviceProfile& d, std::string& error
   if (!insets) return false;
   if (!insets->is_array() || insets->size() != 4) return r.Fail(r.Field("insets") + ": expected 4 numbers");
   float* fields[] = {&d.insets.left, &d.insets.right, &d.insets.top, &d.insets.bottom};
+  // An inset is screen pixels; a value beyond a float would write back as null and never read again.
+  constexpr double kMaxInset = 1 << 16;
   for (std::size_t i = 0; i < 4; ++i) {
-    if (!(*insets)[i].is_number()) return r.Fail(r.Field("insets") + ": expected 4 numbers");
-    *fields[i] = (*insets)[i].get<float>();
+    const nlohmann::json& inset = (*insets)[i];
+    if (!inset.is_number() || !(inset.get<double>() >= 0.0 && inset.get<double>() <= kMaxInset))
+      return r.Fail(r.Field("insets") + fmt::format(": expected 4 numbers from 0 to {}", kMaxInset));
+    *fields[i] = inset.get<float>();
   }
   return true;
 }

@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"CheckpointsOutOfOrder", [] { return Edited("/checkpoints/1/frame", 9); }, "checkpoint 2, field 'frame'"},
         Broken{"RecordNotScalar", [] { return Edited("/records/Sound", nlohmann::json::array()); }, "key 'Sound'"},
         Broken{"DeviceTooWide", [] { return Edited("/device/width", 0); }, "device, field 'width'"},
+        Broken{"InsetBeyondAFloat", [] { return Edited("/device/insets/1", 5.6e58); }, "device, field 'insets'"},
+        Broken{"InsetNegative", [] { return Edited("/device/insets/0", -1.0); }, "device, field 'insets'"},
         Broken{"LevelFileNotObject", [] { return Edited("/level_file", 3); }, "field 'level_file'"}),
     [](const ::testing::TestParamInfo<Broken>& info) { return std::string(info.param.name); });
 
