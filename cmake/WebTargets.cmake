@@ -1,7 +1,10 @@
 # The web game: the same libraries as the desktop game, with the browser's back ends.
-set(WEB_NATIVE_ONLY "/platform/navigation/(NavCrowd|NavObstacles|NavMeshTiles|NavTileRasterizer|Lz4TileCompressor|NavPolyFlagsProcess)\\.cpp$")
+# Detour linked in is the desktop's; the web has its own navigation back end.
+set(WEB_NATIVE_ONLY "/platform/navigation/(DetourNavBackend|NavMeshTiles|NavTileRasterizer|Lz4TileCompressor|NavPolyFlagsProcess)\\.cpp$")
 curbside_library(curbside_platform platform EXCLUDE "/platform/(desktop|web)/|${WEB_NATIVE_ONLY}"
   DEPS glm::glm nlohmann_json::nlohmann_json fmt::fmt)
+# The navigation of this build, which NavWorld makes.
+target_sources(curbside_platform PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/web/WebNavBackend.cpp)
 curbside_library(curbside_framework framework DEPS curbside_platform)
 curbside_library(curbside_game "(board|transport|flow|presentation|device)" DEPS curbside_framework)
 
@@ -10,7 +13,7 @@ curbside_library(curbside_game "(board|transport|flow|presentation|device)" DEPS
 curbside_library(curbside_desktop platform/desktop
   EXCLUDE "/(PngWriter|ReadFramebuffer|SdlRumbleHaptics|FramePacer)\\.cpp$"
   DEPS curbside_platform web_sdl2 web_imgui)
-curbside_library(curbside_web platform/web DEPS curbside_platform)
+curbside_library(curbside_web platform/web EXCLUDE "/WebNavBackend\\.cpp$" DEPS curbside_platform)
 
 curbside_library(curbside_app app EXCLUDE "/app/(main|WindowedApp|WindowedScriptTargets)\\.cpp$|/app/web/"
   DEPS curbside_game curbside_desktop curbside_web CLI11::CLI11)

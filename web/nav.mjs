@@ -24,8 +24,9 @@ class Navigation {
     this.cache = null;
     this.query = null;
     this.crowd = null;
-    this.obstacles = new Map();  // our reference -> the cache's
+    this.obstacles = new Map();  // our reference -> the cache's (a number)
     this.nextObstacle = 1;
+    this.refCell = null;  // a dtObstacleRef of our own, to hand references back to the cache
   }
 
   // settings: the NavMeshSettings fields, plus origin and top (world units) of the voxel box.
@@ -103,8 +104,9 @@ class Navigation {
     Raw.destroy(c);
     Raw.destroy(h);
     if (!statusSucceed(result.status)) return result.status & BUFFER_TOO_SMALL ? 0 : -1;
+    // The result's reference lives in memory the module reuses: keep its value, not the object.
     const ref = this.nextObstacle++;
-    this.obstacles.set(ref, result.ref);
+    this.obstacles.set(ref, Raw.Module.HEAPU32[Raw.Module.getPointer(result.ref) >> 2]);
     return ref;
   }
 
@@ -112,7 +114,12 @@ class Navigation {
   removeObstacle(ref) {
     const cached = this.obstacles.get(ref);
     if (!this.cache || cached === undefined) return 2;
-    const status = this.cache.raw.removeObstacle(cached);
+    if (!this.refCell) {
+      const cell = Raw.Module._malloc(4);
+      this.refCell = Raw.Module.wrapPointer(cell, Raw.Module.dtObstacleRef);
+    }
+    Raw.Module.HEAPU32[Raw.Module.getPointer(this.refCell) >> 2] = cached;
+    const status = this.cache.raw.removeObstacle(this.refCell);
     if (!statusSucceed(status)) return status & BUFFER_TOO_SMALL ? 1 : 2;
     this.obstacles.delete(ref);
     return 0;

@@ -1,24 +1,16 @@
 #include "platform/navigation/NavCrowd.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
-#include <DetourNavMeshQuery.h>
-#include <DetourObstacleAvoidance.h>
 #include <fmt/format.h>
-#include <glm/geometric.hpp>
 
 #include "platform/core/Log.h"
-#include "platform/navigation/NavMeshTiles.h"
-#include "platform/navigation/NavPolyFlagsProcess.h"
 
 namespace curbside {
 
 namespace {
 
-// The one avoidance configuration of the crowd: the finest adaptive sampling Detour offers.
-constexpr unsigned char kHighQualityAvoidance = 0;
 // An agent without avoidance must not see its neighbours (or collision resolution pushes it
 // around), but Detour needs some range.
 constexpr float kBlindQueryRange = 0.01f;
@@ -27,30 +19,10 @@ constexpr float kMinQueryRange = 1.0f;
 constexpr float kMinPathOptimizationRange = 3.0f;
 // A fast-forwarded update is split into at most this many crowd steps.
 constexpr int kMaxSubsteps = 64;
-constexpr int kMaxStraightPath = 256;
-
-glm::vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-dtObstacleAvoidanceParams HighQualityAvoidance() {
-  dtObstacleAvoidanceParams params{};
-  params.velBias = 0.5f;
-  params.weightDesVel = 2.0f;
-  params.weightCurVel = 0.75f;
-  params.weightSide = 0.75f;
-  params.weightToi = 2.5f;
-  params.horizTime = 2.5f;
-  params.gridSize = 33;
-  params.adaptiveDivs = 7;
-  params.adaptiveRings = 3;
-  params.adaptiveDepth = 3;
-  return params;
-}
-
 }  // namespace
-
-void NavCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 
 NavCrowd::NavCrowd(const NavMeshSettings& settings) : settings_(settings) {
   const int size = settings.maxAgents > 0 ? settings.maxAgents : 0;
@@ -60,17 +32,10 @@ NavCrowd::NavCrowd(const NavMeshSettings& settings) : settings_(settings) {
 
 NavCrowd::~NavCrowd() = default;
 
-NavStatus NavCrowd::Attach(NavMeshTiles& mesh) {
+NavStatus NavCrowd::Attach(NavBackend& backend) {
   Detach();
-  crowd_.reset(dtAllocCrowd());
-  if (!crowd_ || !crowd_->init(settings_.maxAgents, settings_.maxAgentRadius, mesh.Mesh())) {
-    crowd_.reset();
-    return NavStatus::Error("navigation build: could not create the crowd");
-  }
-  mesh_ = &mesh;
-  const dtObstacleAvoidanceParams avoidance = HighQualityAvoidance();
-  crowd_->setObstacleAvoidanceParams(kHighQualityAvoidance, &avoidance);
-  crowd_->getEditableFilter(0)->setIncludeFlags(NavPolyFlagsProcess::kWalkFlag);
+  if (NavStatus status = backend.CreateCrowd(settings_.maxAgents, settings_.maxAgentRadius); !status) return status;
+  backend_ = &backend;
   for (const std::uint32_t index : enabled_) Admit(index);
   return NavStatus::Ok();
 }
@@ -78,14 +43,14 @@ NavStatus NavCrowd::Attach(NavMeshTiles& mesh) {
 void NavCrowd::Detach() {
   for (const std::uint32_t index : enabled_) {
     Slot& slot = slots_[index];
-    if (crowd_ && slot.crowdIndex >= 0) slot.position = ToVec(CrowdAgent(slot)->npos);
+    if (backend_ && slot.crowdIndex >= 0) slot.position = CrowdState(slot).position;
     slot.crowdIndex = -1;
     slot.waiting = false;
   }
   waiting_.clear();
   inCrowd_ = 0;
-  crowd_.reset();
-  mesh_ = nullptr;
+  if (backend_) backend_->DestroyCrowd();
+  backend_ = nullptr;
 }
 
 AgentId NavCrowd::Add(const glm::vec3& position, const AgentParams& params) {
@@ -129,7 +94,7 @@ bool NavCrowd::SetEnabled(AgentId id, bool enabled) {
   if (enabled) {
     slot->enabledIndex = static_cast<int>(enabled_.size());
     enabled_.push_back(id.index);
-    if (crowd_) Admit(id.index);
+    if (backend_) Admit(id.index);
   } else {
     const bool heldPlace = slot->crowdIndex >= 0;
     TakeOut(*slot);
@@ -162,7 +127,7 @@ bool NavCrowd::SetDestination(AgentId id, const glm::vec3& destination) {
   if (slot == nullptr || !Finite(destination)) return false;
   if (slot->waiting) {
     // Requested as soon as the agent gets its place.
-    const std::optional<NavPoint> point = mesh_->FindNearest(destination, settings_.destinationSearchExtents);
+    const std::optional<NavPoint> point = backend_->FindNearest(destination, settings_.destinationSearchExtents);
     if (!point) return false;
     slot->hasDestination = true;
     slot->destination = point->position;
@@ -175,7 +140,7 @@ bool NavCrowd::SetDestination(AgentId id, const glm::vec3& destination) {
 bool NavCrowd::ClearDestination(AgentId id) {
   Slot* slot = Find(id);
   if (slot == nullptr) return false;
-  if (slot->crowdIndex >= 0) crowd_->resetMoveTarget(slot->crowdIndex);
+  if (slot->crowdIndex >= 0) backend_->ResetMoveTarget(slot->crowdIndex);
   slot->hasDestination = false;
   return true;
 }
@@ -185,8 +150,7 @@ bool NavCrowd::SetStopped(AgentId id, bool stopped) {
   if (slot == nullptr) return false;
   slot->stopped = stopped;
   if (slot->crowdIndex >= 0) {
-    const dtCrowdAgentParams params = CrowdParams(*slot);
-    crowd_->updateAgentParameters(slot->crowdIndex, &params);
+    backend_->SetAgentSettings(slot->crowdIndex, CrowdParams(*slot));
   }
   return true;
 }
@@ -203,7 +167,7 @@ bool NavCrowd::Warp(AgentId id, const glm::vec3& position) {
   TakeOut(*slot);
   slot->position = position;
   slot->hasDestination = false;
-  if (!slot->enabled || !crowd_ || slot->waiting) return true;
+  if (!slot->enabled || !backend_ || slot->waiting) return true;
   // An agent keeps its place in the crowd across a warp; it gives it up only when it lands off the mesh.
   if (heldPlace) {
     if (!Place(*slot)) AdmitWaiting();
@@ -218,8 +182,7 @@ bool NavCrowd::SetParams(AgentId id, const AgentParams& params) {
   if (slot == nullptr || !params.Validate(settings_.maxAgentRadius)) return false;
   slot->params = params;
   if (slot->crowdIndex >= 0) {
-    const dtCrowdAgentParams crowdParams = CrowdParams(*slot);
-    crowd_->updateAgentParameters(slot->crowdIndex, &crowdParams);
+    backend_->SetAgentSettings(slot->crowdIndex, CrowdParams(*slot));
   }
   return true;
 }
@@ -233,13 +196,13 @@ std::optional<AgentParams> NavCrowd::Params(AgentId id) const {
 std::optional<glm::vec3> NavCrowd::Position(AgentId id) const {
   const Slot* slot = Find(id);
   if (slot == nullptr) return std::nullopt;
-  return slot->crowdIndex >= 0 ? ToVec(CrowdAgent(*slot)->npos) : slot->position;
+  return slot->crowdIndex >= 0 ? CrowdState(*slot).position : slot->position;
 }
 
 std::optional<glm::vec3> NavCrowd::Velocity(AgentId id) const {
   const Slot* slot = Find(id);
   if (slot == nullptr) return std::nullopt;
-  return slot->crowdIndex >= 0 ? ToVec(CrowdAgent(*slot)->vel) : glm::vec3(0.0f);
+  return slot->crowdIndex >= 0 ? CrowdState(*slot).velocity : glm::vec3(0.0f);
 }
 
 std::optional<glm::vec3> NavCrowd::Destination(AgentId id) const {
@@ -251,59 +214,48 @@ std::optional<glm::vec3> NavCrowd::Destination(AgentId id) const {
 bool NavCrowd::HasPath(AgentId id) const {
   const Slot* slot = Find(id);
   if (slot == nullptr || slot->crowdIndex < 0 || !slot->hasDestination) return false;
-  const dtCrowdAgent* agent = CrowdAgent(*slot);
-  return agent->targetState == DT_CROWDAGENT_TARGET_VALID && agent->corridor.getPathCount() > 0;
+  return CrowdState(*slot).target == NavTargetState::Valid;
 }
 
 bool NavCrowd::PathPending(AgentId id) const {
   const Slot* slot = Find(id);
   if (slot == nullptr || slot->crowdIndex < 0 || !slot->hasDestination) return false;
-  const unsigned char state = CrowdAgent(*slot)->targetState;
-  return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-         state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+  return CrowdState(*slot).target == NavTargetState::Pending;
 }
 
 std::optional<float> NavCrowd::RemainingDistance(AgentId id) const {
   if (!HasPath(id)) return std::nullopt;
-  const dtCrowdAgent* agent = CrowdAgent(*Find(id));
-  // The corners the crowd keeps cover only the next few turns, so walk the whole corridor.
-  std::array<float, kMaxStraightPath * 3> points;
-  int count = 0;
-  const dtStatus status = mesh_->Query()->findStraightPath(
-      agent->npos, agent->corridor.getTarget(), agent->corridor.getPath(), agent->corridor.getPathCount(),
-      points.data(), nullptr, nullptr, &count, kMaxStraightPath);
-  if (dtStatusFailed(status) || count == 0) return std::nullopt;
-  float distance = 0.0f;
-  glm::vec3 from = ToVec(agent->npos);
-  for (int i = 0; i < count; ++i) {
-    const glm::vec3 to = ToVec(&points[i * 3]);
-    distance += glm::length(to - from);
-    from = to;
-  }
-  return distance;
+  return backend_->RemainingDistance(Find(id)->crowdIndex);
 }
 
 void NavCrowd::Update(float dt) {
-  if (!crowd_ || !std::isfinite(dt) || dt <= 0.0f || enabled_.empty()) return;
+  if (!backend_ || !std::isfinite(dt) || dt <= 0.0f || enabled_.empty()) return;
   const int steps = std::clamp(static_cast<int>(std::ceil(dt / settings_.maxCrowdStepSeconds)), 1, kMaxSubsteps);
   const float step = dt / static_cast<float>(steps);
-  for (int i = 0; i < steps; ++i) crowd_->update(step, nullptr);
+  for (int i = 0; i < steps; ++i) backend_->UpdateCrowd(step);
 }
 
 void NavCrowd::ReadEnabled(std::vector<AgentPose>& out) const {
   out.clear();
+  readIndices_.clear();
   for (const std::uint32_t index : enabled_) {
     const Slot& slot = slots_[index];
     AgentPose pose;
     pose.id = AgentId{index, slot.generation};
-    if (slot.crowdIndex >= 0) {
-      const dtCrowdAgent* agent = CrowdAgent(slot);
-      pose.position = ToVec(agent->npos);
-      pose.velocity = ToVec(agent->vel);
-    } else {
-      pose.position = slot.position;
-    }
+    pose.position = slot.position;
     out.push_back(pose);
+    if (slot.crowdIndex >= 0) readIndices_.push_back(slot.crowdIndex);
+  }
+  if (readIndices_.empty()) return;
+  // One read of every walker from the back end, then the poses in the same order.
+  readPoses_.assign(readIndices_.size() * 6, 0.0f);
+  backend_->ReadAgents(readIndices_, readPoses_);
+  std::size_t next = 0;
+  for (AgentPose& pose : out) {
+    if (slots_[pose.id.index].crowdIndex < 0) continue;
+    const float* p = &readPoses_[next++ * 6];
+    pose.position = {p[0], p[1], p[2]};
+    pose.velocity = {p[3], p[4], p[5]};
   }
 }
 
@@ -320,38 +272,31 @@ NavCrowd::Slot* NavCrowd::Find(AgentId id) {
 bool NavCrowd::OnMesh(const Slot& slot) const {
   // The crowd gives up on an agent it cannot find a polygon for (an obstacle switched on over
   // it, say) and never moves it again; a Warp puts it back.
-  return slot.crowdIndex >= 0 && CrowdAgent(slot)->state != DT_CROWDAGENT_STATE_INVALID;
+  return slot.crowdIndex >= 0 && CrowdState(slot).onMesh;
 }
 
-const dtCrowdAgent* NavCrowd::CrowdAgent(const Slot& slot) const {
-  return crowd_->getAgent(slot.crowdIndex);
-}
+NavAgentState NavCrowd::CrowdState(const Slot& slot) const { return backend_->AgentState(slot.crowdIndex); }
 
-dtCrowdAgentParams NavCrowd::CrowdParams(const Slot& slot) const {
+NavAgentSettings NavCrowd::CrowdParams(const Slot& slot) const {
   const AgentParams& p = slot.params;
   // A stopped agent keeps its path but has no speed; it does not steer around anyone either.
   const bool avoids = p.avoidance == AgentAvoidance::HighQuality;
-  dtCrowdAgentParams params{};
-  params.radius = p.radius;
-  params.height = p.height;
-  params.maxAcceleration = p.maxAcceleration;
-  params.maxSpeed = slot.stopped ? 0.0f : p.maxSpeed;
-  params.collisionQueryRange = avoids ? std::max(p.radius * 12.0f, kMinQueryRange) : kBlindQueryRange;
-  params.pathOptimizationRange = std::max(p.radius * 30.0f, kMinPathOptimizationRange);
-  params.separationWeight = 0.0f;
-  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  if (avoids && !slot.stopped) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-  params.obstacleAvoidanceType = kHighQualityAvoidance;
-  params.queryFilterType = 0;
-  return params;
+  NavAgentSettings settings;
+  settings.radius = p.radius;
+  settings.height = p.height;
+  settings.maxAcceleration = p.maxAcceleration;
+  settings.maxSpeed = slot.stopped ? 0.0f : p.maxSpeed;
+  settings.collisionQueryRange = avoids ? std::max(p.radius * 12.0f, kMinQueryRange) : kBlindQueryRange;
+  settings.pathOptimizationRange = std::max(p.radius * 30.0f, kMinPathOptimizationRange);
+  settings.anticipateTurns = true;
+  settings.avoidOthers = avoids && !slot.stopped;
+  return settings;
 }
 
 bool NavCrowd::Place(Slot& slot) {
-  const std::optional<NavPoint> point = mesh_->FindNearest(slot.position, settings_.placementSearchExtents);
+  const std::optional<NavPoint> point = backend_->FindNearest(slot.position, settings_.placementSearchExtents);
   if (!point) return false;  // stays enabled but off the mesh until warped or rebuilt
-  const dtCrowdAgentParams params = CrowdParams(slot);
-  const float position[3] = {point->position.x, point->position.y, point->position.z};
-  const int index = crowd_->addAgent(position, &params);
+  const int index = backend_->AddAgent(point->position, CrowdParams(slot));
   if (index < 0) {
     Debug::LogError("Navigation crowd refused an agent it had room for");
     return false;
@@ -380,8 +325,8 @@ void NavCrowd::Admit(std::uint32_t index) {
 
 void NavCrowd::TakeOut(Slot& slot) {
   if (slot.crowdIndex < 0) return;
-  slot.position = ToVec(CrowdAgent(slot)->npos);
-  crowd_->removeAgent(slot.crowdIndex);
+  slot.position = CrowdState(slot).position;
+  backend_->RemoveAgent(slot.crowdIndex);
   slot.crowdIndex = -1;
   --inCrowd_;
 }
@@ -394,7 +339,7 @@ void NavCrowd::LeaveQueue(std::uint32_t index) {
 }
 
 void NavCrowd::AdmitWaiting() {
-  while (crowd_ && inCrowd_ < settings_.maxAgents && !waiting_.empty()) {
+  while (backend_ && inCrowd_ < settings_.maxAgents && !waiting_.empty()) {
     const std::uint32_t index = waiting_.front();
     waiting_.pop_front();
     slots_[index].waiting = false;
@@ -403,10 +348,9 @@ void NavCrowd::AdmitWaiting() {
 }
 
 bool NavCrowd::RequestTarget(Slot& slot, const glm::vec3& destination, const glm::vec3& searchExtents) {
-  const std::optional<NavPoint> point = mesh_->FindNearest(destination, searchExtents);
+  const std::optional<NavPoint> point = backend_->FindNearest(destination, searchExtents);
   if (!point) return false;
-  const float position[3] = {point->position.x, point->position.y, point->position.z};
-  if (!crowd_->requestMoveTarget(slot.crowdIndex, point->poly, position)) return false;
+  if (!backend_->RequestMoveTarget(slot.crowdIndex, *point)) return false;
   slot.hasDestination = true;
   slot.destination = point->position;
   return true;

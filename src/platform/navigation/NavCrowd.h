@@ -5,17 +5,15 @@
 #include <optional>
 #include <vector>
 
-#include <DetourCrowd.h>
 #include <glm/vec3.hpp>
 
 #include "platform/navigation/AgentParams.h"
 #include "platform/navigation/AgentPose.h"
+#include "platform/navigation/NavBackend.h"
 #include "platform/navigation/NavHandle.h"
 #include "platform/navigation/NavMeshSettings.h"
 
 namespace curbside {
-
-class NavMeshTiles;
 
 // The agents of the world. Any number of agents may be registered; only enabled agents are in the
 // Detour crowd, so agents standing still (disabled) cost nothing per update and keep just their
@@ -31,9 +29,10 @@ class NavCrowd {
   NavCrowd(const NavCrowd&) = delete;
   NavCrowd& operator=(const NavCrowd&) = delete;
 
-  // Binds to a built mesh and places every enabled agent on it, re-requesting destinations.
-  // The mesh must outlive the binding; Detach before it changes.
-  NavStatus Attach(NavMeshTiles& mesh);
+  // Creates the crowd on the back end's built mesh and places every enabled agent on it,
+  // re-requesting destinations. The back end must outlive the binding; Detach before its mesh
+  // changes.
+  NavStatus Attach(NavBackend& backend);
   // Keeps positions and destinations so that the next Attach can restore them.
   void Detach();
 
@@ -85,13 +84,12 @@ class NavCrowd {
     int crowdIndex = -1;          // -1: not in the crowd
     int enabledIndex = -1;        // position in enabled_
   };
-  struct CrowdDeleter { void operator()(dtCrowd* crowd) const; };
 
   const Slot* Find(AgentId id) const;
   Slot* Find(AgentId id);
   bool OnMesh(const Slot& slot) const;
-  const dtCrowdAgent* CrowdAgent(const Slot& slot) const;
-  dtCrowdAgentParams CrowdParams(const Slot& slot) const;
+  NavAgentState CrowdState(const Slot& slot) const;
+  NavAgentSettings CrowdParams(const Slot& slot) const;
   bool Place(Slot& slot);
   // Places the agent, or queues it when the crowd is full.
   void Admit(std::uint32_t index);
@@ -103,14 +101,16 @@ class NavCrowd {
   void RemoveFromEnabled(std::uint32_t index);
 
   const NavMeshSettings& settings_;
-  NavMeshTiles* mesh_ = nullptr;
-  std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+  NavBackend* backend_ = nullptr;  // set while attached
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> enabled_;
   std::deque<std::uint32_t> waiting_;
   int count_ = 0;
   int inCrowd_ = 0;
+  // ReadEnabled's scratch: crowd indices of the agents read, and their poses.
+  mutable std::vector<int> readIndices_;
+  mutable std::vector<float> readPoses_;
 };
 
 }  // namespace curbside

@@ -8,6 +8,7 @@
 #include <glm/common.hpp>
 
 #include "platform/navigation/NavFloor.h"
+#include "platform/navigation/NavTileGrid.h"
 #include "platform/navigation/NavTileRasterizer.h"
 
 namespace curbside {
@@ -16,7 +17,6 @@ namespace {
 
 // Detour's 32-bit polygon refs share 22 bits between the tile index and the polygon index.
 constexpr int kTileAndPolyBits = 22;
-constexpr int kMaxTileBits = 14;
 
 }  // namespace
 
@@ -39,38 +39,19 @@ NavStatus NavMeshTiles::Build(const NavFloor& floor, const NavMeshSettings& sett
   Clear();
   settings_ = &settings;
   if (NavStatus valid = settings.Validate(); !valid) return valid;
-  if (floor.Empty()) return NavStatus::Error("navigation build: the floor has no triangles");
-
-  // A voxel of margin below keeps the floor inside the heightfield. Recast rounds a surface up
-  // to the next voxel top, so the origin sits a hair above a whole number of voxels: a floor at
-  // a multiple of cellHeight (y = 0) then lands on the mesh at its own height, not one voxel up.
-  const float ch = settings.cellHeight;
-  origin_ = floor.BoundsMin();
-  origin_.y = (std::floor(origin_.y / ch) - 1.0f) * ch + 0.01f * ch;
-  topY_ = floor.BoundsMax().y + settings.cellHeight;
-  const glm::vec3 size = floor.BoundsMax() - floor.BoundsMin();
-  const int cellsX = static_cast<int>(std::ceil(size.x / settings.cellSize));
-  const int cellsZ = static_cast<int>(std::ceil(size.z / settings.cellSize));
-  if (cellsX <= 0 || cellsZ <= 0) return NavStatus::Error("navigation build: the floor has no area");
-  const int tilesX = (cellsX + settings.tileSizeCells - 1) / settings.tileSizeCells;
-  const int tilesZ = (cellsZ + settings.tileSizeCells - 1) / settings.tileSizeCells;
-
-  NavStatus status = InitDetour(tilesX, tilesZ);
-  if (status) status = AddFloorTiles(floor, tilesX, tilesZ);
+  NavTileGrid grid;
+  if (NavStatus planned = NavTileGrid::Plan(floor, settings, grid); !planned) return planned;
+  origin_ = grid.origin;
+  topY_ = grid.top.y;
+  NavStatus status = InitDetour(grid.layerSlots);
+  if (status) status = AddFloorTiles(floor, grid.tilesX, grid.tilesZ);
   if (status && PolygonCount() == 0) status = NavStatus::Error("navigation build: the floor has no walkable area");
   if (!status) Clear();
   return status;
 }
 
-NavStatus NavMeshTiles::InitDetour(int tilesX, int tilesZ) {
+NavStatus NavMeshTiles::InitDetour(int layerSlots) {
   const NavMeshSettings& s = *settings_;
-  const long long layerSlots = static_cast<long long>(tilesX) * tilesZ * s.maxLayersPerTile;
-  if (layerSlots > (1LL << kMaxTileBits)) {
-    return NavStatus::Error("navigation build: the floor needs " + std::to_string(layerSlots) +
-                            " tile layers, more than " + std::to_string(1 << kMaxTileBits) +
-                            "; raise cellSize or tileSizeCells");
-  }
-
   dtTileCacheParams cacheParams{};
   cacheParams.orig[0] = origin_.x;
   cacheParams.orig[1] = origin_.y;
@@ -83,7 +64,7 @@ NavStatus NavMeshTiles::InitDetour(int tilesX, int tilesZ) {
   cacheParams.walkableRadius = s.agentRadius;
   cacheParams.walkableClimb = s.agentMaxClimb;
   cacheParams.maxSimplificationError = s.maxEdgeErrorCells;
-  cacheParams.maxTiles = static_cast<int>(layerSlots);
+  cacheParams.maxTiles = layerSlots;
   // A switched-off obstacle keeps its cache slot until its tiles are rebuilt, so switching it
   // back on in between needs a second one.
   cacheParams.maxObstacles = 2 * s.maxObstacles;
@@ -156,11 +137,13 @@ std::optional<NavPoint> NavMeshTiles::FindNearest(const glm::vec3& position, con
   if (!IsBuilt()) return std::nullopt;
   const float center[3] = {position.x, position.y, position.z};
   const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
-  NavPoint point;
+  dtPolyRef poly = 0;
   float nearest[3] = {0.0f, 0.0f, 0.0f};
-  if (dtStatusFailed(query_->findNearestPoly(center, extents, &filter_, &point.poly, nearest)) || point.poly == 0) {
+  if (dtStatusFailed(query_->findNearestPoly(center, extents, &filter_, &poly, nearest)) || poly == 0) {
     return std::nullopt;
   }
+  NavPoint point;
+  point.poly = poly;
   point.position = {nearest[0], nearest[1], nearest[2]};
   // Detour answers with any polygon whose bounds touch the box, and the bounds of the polygons
   // around a hole cover the hole: keep only points really inside the box.

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/navigation/Lz4TileCompressor.h"
+#include "platform/navigation/NavBackend.h"
 #include "platform/navigation/NavMeshSettings.h"
 #include "platform/navigation/NavPolyFlagsProcess.h"
 #include "platform/navigation/NavStatus.h"
@@ -16,12 +17,6 @@
 namespace curbside {
 
 class NavFloor;
-
-// A point on the navmesh and the polygon it lies on.
-struct NavPoint {
-  dtPolyRef poly = 0;
-  glm::vec3 position{0.0f};
-};
 
 // The tiled navmesh and its tile cache: built once from a floor, then patched tile by tile as
 // obstacles come and go. Owns every Detour object of the mesh.
@@ -61,7 +56,7 @@ class NavMeshTiles {
   struct CacheDeleter { void operator()(dtTileCache* cache) const; };
   struct QueryDeleter { void operator()(dtNavMeshQuery* query) const; };
 
-  NavStatus InitDetour(int tilesX, int tilesZ);
+  NavStatus InitDetour(int layerSlots);
   NavStatus AddFloorTiles(const NavFloor& floor, int tilesX, int tilesZ);
 
   const NavMeshSettings* settings_ = nullptr;

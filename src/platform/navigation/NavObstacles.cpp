@@ -67,21 +67,21 @@ bool NavObstacles::IsEnabled(ObstacleId id) const {
   return slot != nullptr && slot->enabled;
 }
 
-void NavObstacles::Attach(dtTileCache* cache) {
+void NavObstacles::Attach(NavBackend* backend) {
   // The old cache is gone with every obstacle in it.
   for (std::uint32_t i = 0; i < slots_.size(); ++i) {
     Slot& slot = slots_[i];
     if (!slot.alive && slot.ref != 0) free_.push_back(i);
     slot.ref = 0;
   }
-  cache_ = cache;
+  backend_ = backend;
   for (std::uint32_t i = 0; i < slots_.size(); ++i) {
     if (slots_[i].alive && slots_[i].enabled) Request(i);
   }
 }
 
 void NavObstacles::Sync() {
-  if (cache_ == nullptr) return;
+  if (backend_ == nullptr) return;
   std::vector<std::uint32_t> waiting;
   waiting.swap(pending_);
   for (const std::uint32_t index : waiting) {
@@ -106,35 +106,24 @@ NavObstacles::Slot* NavObstacles::Find(ObstacleId id) {
 void NavObstacles::Request(std::uint32_t index) {
   Slot& slot = slots_[index];
   if (slot.queued) return;
-  if (cache_ != nullptr && TrySync(index)) return;
+  if (backend_ != nullptr && TrySync(index)) return;
   slot.queued = true;
   pending_.push_back(index);
 }
 
 bool NavObstacles::TrySync(std::uint32_t index) {
-  if (cache_ == nullptr) return false;
+  if (backend_ == nullptr) return false;
   Slot& slot = slots_[index];
   const bool wanted = slot.alive && slot.enabled;
-  if (wanted && slot.ref == 0) return dtStatusSucceed(AddToCache(slot));
+  if (wanted && slot.ref == 0) {
+    return backend_->AddBoxObstacle(slot.center, slot.halfExtents, slot.yRotation, slot.ref) == NavCacheResult::Done;
+  }
   if (!wanted && slot.ref != 0) {
-    if (dtStatusFailed(cache_->removeObstacle(slot.ref))) return false;
+    if (backend_->RemoveObstacle(slot.ref) != NavCacheResult::Done) return false;
     slot.ref = 0;
     if (!slot.alive) free_.push_back(index);
   }
   return true;
-}
-
-dtStatus NavObstacles::AddToCache(Slot& slot) {
-  if (slot.yRotation == 0.0f) {
-    const glm::vec3 min = slot.center - slot.halfExtents;
-    const glm::vec3 max = slot.center + slot.halfExtents;
-    const float bmin[3] = {min.x, min.y, min.z};
-    const float bmax[3] = {max.x, max.y, max.z};
-    return cache_->addBoxObstacle(bmin, bmax, &slot.ref);
-  }
-  const float center[3] = {slot.center.x, slot.center.y, slot.center.z};
-  const float half[3] = {slot.halfExtents.x, slot.halfExtents.y, slot.halfExtents.z};
-  return cache_->addBoxObstacle(center, half, slot.yRotation, &slot.ref);
 }
 
 }  // namespace curbside

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include <DetourTileCache.h>
 #include <glm/vec3.hpp>
 
+#include "platform/navigation/NavBackend.h"
 #include "platform/navigation/NavHandle.h"
 #include "platform/navigation/NavMeshSettings.h"
 
@@ -31,8 +31,8 @@ class NavObstacles {
   bool IsEnabled(ObstacleId id) const;
   int Count() const { return count_; }
 
-  // A fresh cache: every switched-on obstacle is requested again. Null detaches.
-  void Attach(dtTileCache* cache);
+  // A fresh mesh on the back end: every switched-on obstacle is requested again. Null detaches.
+  void Attach(NavBackend* backend);
   // Retries requests the cache had no room for.
   void Sync();
   bool HasPending() const { return !pending_.empty(); }
@@ -46,20 +46,19 @@ class NavObstacles {
     glm::vec3 center{0.0f};
     glm::vec3 halfExtents{0.0f};
     float yRotation = 0.0f;
-    dtObstacleRef ref = 0;  // 0 while not in the cache
+    std::uint64_t ref = 0;  // 0 while not in the cache
   };
 
   const Slot* Find(ObstacleId id) const;
   Slot* Find(ObstacleId id);
   void Request(std::uint32_t index);
   bool TrySync(std::uint32_t index);
-  dtStatus AddToCache(Slot& slot);
 
   const NavMeshSettings& settings_;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> pending_;
-  dtTileCache* cache_ = nullptr;
+  NavBackend* backend_ = nullptr;
   int count_ = 0;
 };
 

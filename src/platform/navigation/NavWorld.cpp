@@ -9,58 +9,59 @@ constexpr int kMaxFlushRounds = 1024;
 
 }  // namespace
 
-NavWorld::NavWorld(const NavMeshSettings& settings)
-    : settings_(settings), obstacles_(settings_), agents_(settings_) {}
+NavWorld::NavWorld(const NavMeshSettings& settings, std::unique_ptr<NavBackend> backend)
+    : settings_(settings), backend_(std::move(backend)), obstacles_(settings_), agents_(settings_) {}
 
 NavStatus NavWorld::Build(const NavFloor& floor) {
   agents_.Detach();
   obstacles_.Attach(nullptr);
-  if (NavStatus status = mesh_.Build(floor, settings_); !status) return status;
+  meshUpToDate_ = true;
+  if (NavStatus status = backend_->BuildMesh(floor, settings_); !status) return status;
   // Cut every obstacle in before anyone walks, then put the agents down.
-  obstacles_.Attach(mesh_.Cache());
+  obstacles_.Attach(backend_.get());
   FlushObstacles();
-  return agents_.Attach(mesh_);
+  return agents_.Attach(*backend_);
 }
 
 void NavWorld::Update(float dt) {
-  if (!mesh_.IsBuilt()) return;
+  if (!backend_->IsBuilt()) return;
   obstacles_.Sync();
-  mesh_.RebuildTiles(settings_.tileRebuildsPerUpdate);
+  meshUpToDate_ = backend_->RebuildTiles(settings_.tileRebuildsPerUpdate);
   agents_.Update(dt);
 }
 
 void NavWorld::FlushObstacles() {
-  if (!mesh_.IsBuilt()) return;
+  if (!backend_->IsBuilt()) return;
   for (int round = 0; round < kMaxFlushRounds; ++round) {
     obstacles_.Sync();
-    const bool upToDate = mesh_.RebuildTiles(0);
-    if (upToDate && !obstacles_.HasPending()) return;
+    meshUpToDate_ = backend_->RebuildTiles(0);
+    if (meshUpToDate_ && !obstacles_.HasPending()) return;
   }
 }
 
 bool NavWorld::ObstaclesPending() const {
-  return obstacles_.HasPending() || (mesh_.IsBuilt() && !mesh_.IsUpToDate());
+  return obstacles_.HasPending() || (backend_->IsBuilt() && !meshUpToDate_);
 }
 
 std::optional<glm::vec3> NavWorld::NearestPointOnMesh(const glm::vec3& position,
                                                      const glm::vec3& halfExtents) const {
-  const std::optional<NavPoint> point = mesh_.FindNearest(position, halfExtents);
+  const std::optional<NavPoint> point = backend_->FindNearest(position, halfExtents);
   if (!point) return std::nullopt;
   return point->position;
 }
 
 ObstacleId NavWorld::AddBoxObstacle(const glm::vec3& center, const glm::vec3& halfExtents, float yRotationRadians) {
-  mesh_.MarkChanged();
+  meshUpToDate_ = false;
   return obstacles_.Add(center, halfExtents, yRotationRadians);
 }
 
 bool NavWorld::SetObstacleEnabled(ObstacleId id, bool enabled) {
-  mesh_.MarkChanged();
+  meshUpToDate_ = false;
   return obstacles_.SetEnabled(id, enabled);
 }
 
 bool NavWorld::RemoveObstacle(ObstacleId id) {
-  mesh_.MarkChanged();
+  meshUpToDate_ = false;
   return obstacles_.Remove(id);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -6,11 +7,11 @@
 
 #include "platform/navigation/AgentParams.h"
 #include "platform/navigation/AgentPose.h"
+#include "platform/navigation/NavBackend.h"
 #include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavFloor.h"
 #include "platform/navigation/NavHandle.h"
 #include "platform/navigation/NavMeshSettings.h"
-#include "platform/navigation/NavMeshTiles.h"
 #include "platform/navigation/NavObstacles.h"
 #include "platform/navigation/NavStatus.h"
 
@@ -25,8 +26,9 @@ namespace curbside {
 // this header).
 class NavWorld {
  public:
-  // Pools are sized from the settings here; Build reports settings out of their limits.
-  explicit NavWorld(const NavMeshSettings& settings = {});
+  // Pools are sized from the settings here; Build reports settings out of their limits. The
+  // back end is this build's own unless one is given.
+  explicit NavWorld(const NavMeshSettings& settings = {}, std::unique_ptr<NavBackend> backend = MakeNavBackend());
   // The pools point at this world's own settings.
   NavWorld(const NavWorld&) = delete;
   NavWorld& operator=(const NavWorld&) = delete;
@@ -34,7 +36,7 @@ class NavWorld {
   // Builds the navmesh from `floor` (copied), replacing any earlier one, with every switched-on
   // obstacle already cut in. On error the world has no mesh and agents stay where they are.
   NavStatus Build(const NavFloor& floor);
-  bool IsBuilt() const { return mesh_.IsBuilt(); }
+  bool IsBuilt() const { return backend_->IsBuilt(); }
   const NavMeshSettings& Settings() const { return settings_; }
 
   // One frame: applies obstacle changes (settings.tileRebuildsPerUpdate tiles), then moves the
@@ -110,7 +112,8 @@ class NavWorld {
 
  private:
   NavMeshSettings settings_;
-  NavMeshTiles mesh_;
+  std::unique_ptr<NavBackend> backend_;  // outlives the obstacles and agents bound to it
+  bool meshUpToDate_ = true;             // the last rebuild left no obstacle change waiting
   NavObstacles obstacles_;
   NavCrowd agents_;
 };
