@@ -21,15 +21,26 @@ add_executable(curbside app/web/main.cpp app/web/WebApp.cpp)
 target_link_libraries(curbside PRIVATE curbside_app)
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/web)
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# The interface font cut down to the characters the game's texts use (Latin-1, dashes, quotes,
+# arrows): 20 KiB instead of 700. It keeps its desktop path in the page's file system.
+find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(WEB_FONT_SUBSET ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf)
+add_custom_command(OUTPUT ${WEB_FONT_SUBSET}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+  COMMAND ${DEBIAN_PYTHON} -m fontTools.subset ${WEB_FONT} --unicodes=U+0020-007E,U+00A0-00FF,U+2010-2027,U+2190-2193
+          --no-hinting --output-file=${WEB_FONT_SUBSET}
+  DEPENDS ${WEB_FONT} VERBATIM)
+add_custom_target(web_font DEPENDS ${WEB_FONT_SUBSET})
+add_dependencies(curbside web_font)
 set_target_properties(curbside PROPERTIES SUFFIX ".js")
 target_link_options(curbside PRIVATE
   -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMODULARIZE=0
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap -lopenal -lidbfs.js
 "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels"
-  "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}"
+  "SHELL:--preload-file ${WEB_FONT_SUBSET}@${WEB_FONT}"
   "SHELL:--pre-js ${WEB_PAGE_DIR}/page-hook.js")
-set_property(TARGET curbside APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE_DIR}/page-hook.js)
+set_property(TARGET curbside APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE_DIR}/page-hook.js ${WEB_FONT_SUBSET})
 # The page: index.html and the navigation module next to curbside.js, and the parts of
 # recast-navigation the page imports (index.html maps their names).
 set(WEB_RECAST ${CURBSIDE_WEB_DEPS}/npm/node_modules/@recast-navigation)

@@ -27,7 +27,9 @@
     fetch(file, { credentials: 'same-origin' })
       .then(async (response) => {
         if (!response.ok) throw new Error(file + ': ' + response.status);
-        const total = Number(response.headers.get('Content-Length')) || 0;
+        // A compressed answer's Content-Length counts compressed bytes; the body reads decompressed.
+        const compressed = response.headers.get('Content-Encoding');
+        const total = Number(response.headers.get(compressed ? 'X-Content-Length' : 'Content-Length')) || 0;
         const reader = response.body.getReader();
         const chunks = [];
         let loaded = 0;
@@ -133,6 +135,8 @@
     const framesRun = call('curbside_frames_run', 'number', []);
     const pickablePoints = call('curbside_pickable_points', 'string', []);
     const boardQuiet = call('curbside_board_quiet', 'number', []);
+    const takeFrameStats = call('curbside_take_frame_stats', 'string', []);
+    const screenState = call('curbside_screen', 'string', []);
 
     window.curbside = {
       // Resolves, with the page's clock at that moment, at the first frame that takes a tap.
@@ -159,6 +163,10 @@
       // Taps would be taken and nothing on the board moves.
       boardQuiet: () => boardQuiet() !== 0,
       framesRun: () => framesRun(),
+      // The game's screen: size and safe area in pixels, orientation.
+      screen: () => json(screenState()),
+      // Frames run since the last call, with their time and the navigation module's part (ms).
+      frameStats: () => json(takeFrameStats()),
       // Resolves once every save has reached IndexedDB.
       saved: async () => { while (Module.curbsideSavesPending()) await nextFrame(); },
     };

@@ -1,9 +1,11 @@
 // node web/serve.mjs DIR [PORT]: serves the built web game in DIR on 127.0.0.1 and prints its
-// address (PORT 0, the default, takes any free port). Only files inside DIR are served.
+// address (PORT 0, the default, takes any free port). Only files inside DIR are served, gzipped
+// for browsers that take it.
 import { createReadStream, promises as fs } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { createGzip } from 'node:zlib';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -30,12 +32,18 @@ export function serve(dir, port = 0) {
     try {
       const stat = await fs.stat(file);
       if (!stat.isFile()) throw new Error('not a file');
-      response.writeHead(200, {
+      const headers = {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': stat.size,
         'Cache-Control': 'no-cache',
-      });
-      createReadStream(file).pipe(response);
+      };
+      if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        // The size before compression, so the page's loading bar knows how far it has come.
+        response.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', 'X-Content-Length': stat.size });
+        createReadStream(file).pipe(createGzip()).pipe(response);
+      } else {
+        response.writeHead(200, { ...headers, 'Content-Length': stat.size });
+        createReadStream(file).pipe(response);
+      }
     } catch {
       response.writeHead(404).end();
     }

@@ -46,7 +46,14 @@ after(async () => {
 async function open() {
   await page.goto(address(server));
   await page.waitForFunction(() => window.curbside, null, { timeout: frameTimeout });
-  return page.evaluate(() => window.curbside.ready);
+  const readyAt = await page.evaluate(() => window.curbside.ready);
+  // The loading screen went all the way and made way for the game.
+  const loading = await page.evaluate(() => {
+    const screen = document.getElementById('loading');
+    return { done: screen.classList.contains('done'), progress: screen.getAttribute('aria-valuenow') };
+  });
+  assert.deepEqual(loading, { done: true, progress: '100' });
+  return readyAt;
 }
 
 const state = () => page.evaluate(() => window.curbside.dumpState());
@@ -90,7 +97,9 @@ test('a phone plays a level by touch and with the bot, and a reload keeps the pr
   assert.equal(playing.level.completed || playing.level.failed, false);
 
   // The bot plays the level to its end.
+  await page.evaluate(() => window.curbside.frameStats());
   const ended = await page.evaluate(() => window.curbside.playWithBot());
+  const botFrames = await page.evaluate(() => window.curbside.frameStats());
   assert.ok(ended.level.completed || ended.level.failed, `the level ended: ${JSON.stringify(ended.level)}`);
   await page.evaluate(() => window.curbside.saved());
   const saved = await state();
@@ -102,5 +111,22 @@ test('a phone plays a level by touch and with the bot, and a reload keeps the pr
   assert.deepEqual(reloaded.progression, saved.progression);
   await page.screenshot({ path: path.join(out, 'phone-menu.png') });
 
-  writeFileSync(path.join(out, 'timings.json'), JSON.stringify({ firstTapFrameMs: readyAt }, null, 2) + '\n');
+  // Turning the phone is a screen change; the safe area follows the page's insets.
+  const portrait = await page.evaluate(() => window.curbside.screen());
+  assert.equal(portrait.orientation, 'Portrait');
+  assert.deepEqual(portrait.safe_area, { x: 0, y: 0, width: portrait.width, height: portrait.height });
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.addStyleTag({ content: '#safe-area-probe { padding: 0 0 0 44px !important; }' });
+  const turned = await page.waitForFunction(() => {
+    const s = window.curbside.screen();
+    return s.width > s.height && s.safe_area.x > 0 ? s : null;
+  }, null, { timeout: frameTimeout }).then((handle) => handle.jsonValue());
+  assert.equal(turned.orientation, 'LandscapeLeft');
+  assert.equal(turned.width, 844 * phone.deviceScaleFactor);
+  assert.equal(turned.safe_area.x, 44 * phone.deviceScaleFactor);
+  assert.equal(turned.safe_area.width, turned.width - 44 * phone.deviceScaleFactor);
+  await page.screenshot({ path: path.join(out, 'phone-landscape.png') });
+
+  writeFileSync(path.join(out, 'timings.json'),
+                JSON.stringify({ firstTapFrameMs: readyAt, botPlayFrames: botFrames }, null, 2) + '\n');
 });

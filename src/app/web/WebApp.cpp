@@ -1,5 +1,8 @@
 #include "app/web/WebApp.h"
 
+#include <emscripten.h>
+
+#include <algorithm>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -10,11 +13,13 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/EffectClips.h"
 #include "platform/core/Log.h"
+#include "platform/screen/ScreenOrientation.h"
 #include "platform/desktop/OpenAlAudioBackend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/web/PageSafeArea.h"
 #include "platform/web/WebHaptics.h"
+#include "platform/web/WebNavBackend.h"
 #include "platform/web/WebStorage.h"
 
 namespace curbside {
@@ -71,6 +76,8 @@ bool WebApp::Start() {
     InstallWebBackEnds(s);
     window_.UpdateScreen(s.engine());
     PageSafeArea::Apply(s.engine().screen(), PageSafeArea::Read());
+    // The phone's own notch and corners are there: nothing is painted over them.
+    presenter_.SetPaintsBezel(false);
     if (presenter_.Initialise(error)) return true;
     bootErrors.Add("renderer: " + error);
     return false;
@@ -84,7 +91,11 @@ bool WebApp::Start() {
   // Turning the phone resizes the canvas: the window reports the new size, which is the
   // screen change; the safe area follows it in the same frame.
   engine.SetInputHook([this] { ReadPage(); });
-  engine.SetDrawHook([this] { presenter_.DrawFrame(session_->engine()); });
+  engine.SetDrawHook([this] {
+    const double startMs = emscripten_get_now();
+    presenter_.DrawFrame(session_->engine());
+    stats_.drawMs += emscripten_get_now() - startMs;
+  });
   return true;
 }
 
@@ -104,8 +115,36 @@ void WebApp::Frame(double nowSeconds) {
     std::printf("%s\n", bot_->Summary(engine.time().PreciseUnscaledTime()).c_str());
     bot_.reset();
   }
+  const double startMs = emscripten_get_now();
+  const double navigationStartMs = WebNavBackend::MillisecondsInside();
   session_->Frame(*seconds);
   ++framesRun_;
+  const double frameMs = emscripten_get_now() - startMs;
+  ++stats_.frames;
+  stats_.totalMs += frameMs;
+  stats_.longestMs = std::max(stats_.longestMs, frameMs);
+  stats_.navigationMs += WebNavBackend::MillisecondsInside() - navigationStartMs;
+}
+
+std::string WebApp::ScreenState() {
+  if (!session_) return "null";
+  const Screen& screen = session_->engine().screen();
+  const PixelRect safe = screen.SafeArea();
+  return nlohmann::json{{"width", screen.Width()},
+                        {"height", screen.Height()},
+                        {"orientation", std::string(EnumName(screen.Orientation()))},
+                        {"safe_area", {{"x", safe.x}, {"y", safe.y}, {"width", safe.width}, {"height", safe.height}}}}
+      .dump();
+}
+
+std::string WebApp::TakeFrameStats() {
+  const nlohmann::json json{{"frames", stats_.frames},
+                            {"total_ms", stats_.totalMs},
+                            {"longest_ms", stats_.longestMs},
+                            {"navigation_ms", stats_.navigationMs},
+                            {"draw_ms", stats_.drawMs}};
+  stats_ = {};
+  return json.dump();
 }
 
 std::string WebApp::DumpState() {

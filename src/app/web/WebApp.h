@@ -50,8 +50,15 @@ class WebApp {
   std::string PickablePoints();
   // Taps would be taken and nothing on the board moves.
   bool BoardQuiet();
+  // The game's screen as JSON: "width", "height" (pixels), "orientation" and "safe_area"
+  // ({"x","y","width","height"}, pixels from the bottom-left corner).
+  std::string ScreenState();
   // Frames the game has run.
   long FramesRun() const { return framesRun_; }
+  // The frames run since the last call and their time in milliseconds, as JSON: "frames",
+  // "total_ms", "longest_ms", "navigation_ms" (the part spent in the navigation module) and
+  // "draw_ms" (the part spent drawing).
+  std::string TakeFrameStats();
 
  private:
   void ReadPage();
@@ -65,6 +72,13 @@ class WebApp {
   std::optional<BotRun> bot_;
   FrameGate gate_;
   long framesRun_ = 0;
+  struct FrameStats {
+    long frames = 0;
+    double totalMs = 0.0;
+    double longestMs = 0.0;
+    double navigationMs = 0.0;
+    double drawMs = 0.0;
+  } stats_;
 };
 
 }  // namespace curbside

@@ -28,6 +28,8 @@ EMSCRIPTEN_KEEPALIVE const char* curbside_button_point(const char* operation) {
 EMSCRIPTEN_KEEPALIVE const char* curbside_cell_point(int x, int y) { return (reply = app->CellPoint(x, y)).c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* curbside_pickable_points() { return (reply = app->PickablePoints()).c_str(); }
 EMSCRIPTEN_KEEPALIVE int curbside_board_quiet() { return app->BoardQuiet() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const char* curbside_take_frame_stats() { return (reply = app->TakeFrameStats()).c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* curbside_screen() { return (reply = app->ScreenState()).c_str(); }
 EMSCRIPTEN_KEEPALIVE double curbside_frames_run() { return static_cast<double>(app->FramesRun()); }
 }
 

@@ -178,7 +178,7 @@ void ImGuiInterfaceDrawer::Draw(Engine& engine, glm::vec2 screen, float pixelSca
   for (const Touch& touch : input.Touches()) pointer.touches.push_back(touch.position);
   pointer.selected = engine.eventSystem().CurrentSelectedGameObject();
   for (GameObject* element : InterfaceWalk::AllElements(engine.scenes())) DrawElement(*element, pointer);
-  DrawBezel(DeviceBezel::Of(engine.screen()), screen);
+  if (paintsBezel_) DrawBezel(DeviceBezel::Of(engine.screen()), screen);
 
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

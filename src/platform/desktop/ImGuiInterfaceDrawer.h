@@ -57,6 +57,9 @@ class ImGuiInterfaceDrawer final : public GlyphSource {
   // Draws into the bound framebuffer. screen: the engine's screen in pixels, where the
   // interface is laid out; pixelScale: framebuffer pixels per screen pixel (a render scale).
   void Draw(Engine& engine, glm::vec2 screen, float pixelScale = 1.0f);
+  // Whether the notch, corners and status bar that the screen's safe area implies are painted
+  // over the frame (on by default; off where the real hardware is there, as on a phone's page).
+  void SetPaintsBezel(bool paints) { paintsBezel_ = paints; }
 
   unsigned AtlasTexture() const override;
   float LinePixels() const override;
@@ -92,6 +95,7 @@ class ImGuiInterfaceDrawer final : public GlyphSource {
   ImDrawList* list_ = nullptr;  // this frame's draw list
   std::vector<std::pair<float, ImFont*>> fonts_;  // rasterised size in pixels, ascending
   float height_ = 0.0f;
+  bool paintsBezel_ = true;
   bool platformReady_ = false;
   bool rendererReady_ = false;
 };

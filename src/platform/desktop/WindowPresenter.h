@@ -33,6 +33,8 @@ class WindowPresenter {
   // reason.
   bool Initialise(std::string& error);
   void Shutdown() { drawer_.Shutdown(); }
+  // See ImGuiInterfaceDrawer::SetPaintsBezel.
+  void SetPaintsBezel(bool paints) { drawer_.SetPaintsBezel(paints); }
 
   // The engine's draw hook (frame stage 8).
   void DrawFrame(Engine& engine);

@@ -89,6 +89,14 @@ EM_JS(float, curbside_nav_remaining, (int index), { return Module.curbsideNav.re
 
 constexpr int kErrorCapacity = 256;
 
+double millisecondsInside = 0.0;
+
+// Adds the time until the end of the scope to millisecondsInside.
+struct Timed {
+  double start = emscripten_get_now();
+  ~Timed() { millisecondsInside += emscripten_get_now() - start; }
+};
+
 std::array<float, 11> AgentFloats(const glm::vec3& position, const NavAgentSettings& s) {
   return {position.x, position.y, position.z, s.radius, s.height, s.maxAcceleration, s.maxSpeed,
           s.collisionQueryRange, s.pathOptimizationRange, s.anticipateTurns ? 1.0f : 0.0f,
@@ -102,6 +110,7 @@ WebNavBackend::WebNavBackend() = default;
 WebNavBackend::~WebNavBackend() { ClearMesh(); }
 
 NavStatus WebNavBackend::BuildMesh(const NavFloor& floor, const NavMeshSettings& settings) {
+  const Timed timed;
   ClearMesh();
   if (!curbside_nav_ready()) return NavStatus::Error("navigation build: the page has no navigation module");
   if (NavStatus valid = settings.Validate(); !valid) return valid;
@@ -127,15 +136,23 @@ NavStatus WebNavBackend::BuildMesh(const NavFloor& floor, const NavMeshSettings&
 }
 
 void WebNavBackend::ClearMesh() {
+  const Timed timed;
   if (built_) curbside_nav_clear();
   built_ = false;
 }
 
-int WebNavBackend::PolygonCount() const { return built_ ? curbside_nav_polygons() : 0; }
+int WebNavBackend::PolygonCount() const {
+  const Timed timed;
+  return built_ ? curbside_nav_polygons() : 0;
+}
 
-bool WebNavBackend::RebuildTiles(int maxTiles) { return !built_ || curbside_nav_rebuild(maxTiles) != 0; }
+bool WebNavBackend::RebuildTiles(int maxTiles) {
+  const Timed timed;
+  return !built_ || curbside_nav_rebuild(maxTiles) != 0;
+}
 
 std::optional<NavPoint> WebNavBackend::FindNearest(const glm::vec3& position, const glm::vec3& halfExtents) const {
+  const Timed timed;
   if (!built_) return std::nullopt;
   // Six floats in and out, then the polygon reference as a double at byte 24.
   alignas(8) std::array<float, 8> io = {position.x, position.y, position.z, halfExtents.x, halfExtents.y,
@@ -152,6 +169,7 @@ std::optional<NavPoint> WebNavBackend::FindNearest(const glm::vec3& position, co
 
 NavCacheResult WebNavBackend::AddBoxObstacle(const glm::vec3& center, const glm::vec3& halfExtents, float yRotation,
                                              std::uint64_t& ref) {
+  const Timed timed;
   if (!built_) return NavCacheResult::Failed;
   const double added = curbside_nav_add_box(center.x, center.y, center.z, halfExtents.x, halfExtents.y,
                                             halfExtents.z, yRotation);
@@ -163,6 +181,7 @@ NavCacheResult WebNavBackend::AddBoxObstacle(const glm::vec3& center, const glm:
 }
 
 NavCacheResult WebNavBackend::RemoveObstacle(std::uint64_t ref) {
+  const Timed timed;
   if (!built_) return NavCacheResult::Failed;
   switch (curbside_nav_remove_box(static_cast<double>(ref))) {
     case 0: return NavCacheResult::Done;
@@ -172,6 +191,7 @@ NavCacheResult WebNavBackend::RemoveObstacle(std::uint64_t ref) {
 }
 
 NavStatus WebNavBackend::CreateCrowd(int maxAgents, float maxAgentRadius) {
+  const Timed timed;
   if (!built_) return NavStatus::Error("navigation build: could not create the crowd");
   std::array<char, kErrorCapacity> error{};
   curbside_nav_create_crowd(maxAgents, maxAgentRadius, error.data(), kErrorCapacity);
@@ -180,39 +200,47 @@ NavStatus WebNavBackend::CreateCrowd(int maxAgents, float maxAgentRadius) {
 }
 
 void WebNavBackend::DestroyCrowd() {
+  const Timed timed;
   if (built_) curbside_nav_destroy_crowd();
 }
 
 int WebNavBackend::AddAgent(const glm::vec3& position, const NavAgentSettings& settings) {
+  const Timed timed;
   if (!built_) return -1;
   const auto p = AgentFloats(position, settings);
   return curbside_nav_add_agent(p.data());
 }
 
 void WebNavBackend::RemoveAgent(int index) {
+  const Timed timed;
   if (built_) curbside_nav_remove_agent(index);
 }
 
 void WebNavBackend::SetAgentSettings(int index, const NavAgentSettings& settings) {
+  const Timed timed;
   if (!built_) return;
   const auto p = AgentFloats({}, settings);
   curbside_nav_agent_settings(index, p.data());
 }
 
 bool WebNavBackend::RequestMoveTarget(int index, const NavPoint& target) {
+  const Timed timed;
   return built_ && curbside_nav_move_to(index, static_cast<double>(target.poly), target.position.x,
                                         target.position.y, target.position.z) != 0;
 }
 
 void WebNavBackend::ResetMoveTarget(int index) {
+  const Timed timed;
   if (built_) curbside_nav_reset_move(index);
 }
 
 void WebNavBackend::UpdateCrowd(float dt) {
+  const Timed timed;
   if (built_) curbside_nav_update(dt);
 }
 
 NavAgentState WebNavBackend::AgentState(int index) const {
+  const Timed timed;
   if (!built_) return {};
   std::array<float, 8> v{};
   curbside_nav_agent_state(index, v.data());
@@ -227,17 +255,21 @@ NavAgentState WebNavBackend::AgentState(int index) const {
 }
 
 void WebNavBackend::ReadAgents(std::span<const int> indices, std::span<float> out) const {
+  const Timed timed;
   if (!built_ || indices.empty()) return;
   const int count = static_cast<int>(std::min(indices.size(), out.size() / 6));
   curbside_nav_read_agents(indices.data(), count, out.data());
 }
 
 std::optional<float> WebNavBackend::RemainingDistance(int index) const {
+  const Timed timed;
   if (!built_) return std::nullopt;
   const float distance = curbside_nav_remaining(index);
   if (distance < 0.0f) return std::nullopt;
   return distance;
 }
+
+double WebNavBackend::MillisecondsInside() { return millisecondsInside; }
 
 std::unique_ptr<NavBackend> MakeNavBackend() { return std::make_unique<WebNavBackend>(); }
 

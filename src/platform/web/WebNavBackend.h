@@ -38,6 +38,9 @@ class WebNavBackend final : public NavBackend {
   void ReadAgents(std::span<const int> indices, std::span<float> out) const override;
   std::optional<float> RemainingDistance(int index) const override;
 
+  // Time spent in the navigation module since the page loaded, over all back ends (ms).
+  static double MillisecondsInside();
+
  private:
   bool built_ = false;
 };
