@@ -22,14 +22,14 @@ using testing::GameHarness;
 
 constexpr double kLongestLevelSeconds = 600.0;
 // A first-time player is not a perfect one: on the levels meant to be comfortable (the bands of
-// levels/curve.json below) the bot must win with this share of the moves left. Medium and hard
+// levels/curve.bands below) the bot must win with this share of the moves left. Medium and hard
 // levels are meant to be won with few moves to spare; the bot must still win them.
 constexpr float kSpareMoves = 0.1f;
 const char* const kComfortableBands[] = {"intro", "relief"};
 
-// The difficulty band levels/curve.json gives the level `name` ("first/03").
+// The difficulty band levels/curve.bands gives the level `name` ("first/03").
 std::string BandOf(const std::string& name) {
-  std::ifstream in(GameHarness::DataDir() / "curve.json");
+  std::ifstream in(GameHarness::DataDir() / "curve.bands");
   const auto curve = nlohmann::json::parse(in, nullptr, false);
   if (!curve.contains("levels")) return "";
   return curve["levels"].value(name, "");
@@ -62,7 +62,7 @@ TEST(LevelFileBalanceTest, BotCompletesEveryFirstLevelAndTheComfortableOnesWithM
   for (int level = 0; level < FirstLevelCount(); ++level) {
     const std::string band = BandOf(FirstLevelName(level));
     SCOPED_TRACE(FirstLevelName(level) + " (" + band + ")");
-    ASSERT_FALSE(band.empty()) << "levels/curve.json gives no band";
+    ASSERT_FALSE(band.empty()) << "levels/curve.bands gives no band";
     Progression progress;
     progress.CurrentLevel = level;
     Progression::Save(progress);

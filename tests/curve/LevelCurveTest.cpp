@@ -1,4 +1,4 @@
-// Every shipped level plays within its difficulty band of levels/curve.json, measured by
+// Every shipped level plays within its difficulty band of levels/curve.bands, measured by
 // `curbside simulate` over a small fixed set of seeds (so the numbers never change between runs).
 // With so few plays a level passes when the 95 % interval of its measured win rate meets the
 // band; a level made much easier or harder than its band falls out of it. scripts/level-table
@@ -63,21 +63,21 @@ std::map<std::string, Measured> Simulate(const ScratchDir& dir, const std::strin
 }
 
 TEST(LevelCurveTest, EveryLevelOfThePlayOrderHasABandThatExists) {
-  const auto curve = ReadJson(std::filesystem::path(GameDataDir()) / "curve.json");
-  ASSERT_TRUE(curve.contains("levels") && curve.contains("bands")) << "levels/curve.json: levels and bands";
+  const auto curve = ReadJson(std::filesystem::path(GameDataDir()) / "curve.bands");
+  ASSERT_TRUE(curve.contains("levels") && curve.contains("bands")) << "levels/curve.bands: levels and bands";
   const auto order = PlayOrder();
   ASSERT_FALSE(order.empty());
   std::set<std::string> listed(order.begin(), order.end());
   for (const auto& name : order) {
-    ASSERT_TRUE(curve["levels"].contains(name)) << name << " has no band in levels/curve.json";
+    ASSERT_TRUE(curve["levels"].contains(name)) << name << " has no band in levels/curve.bands";
     EXPECT_TRUE(curve["bands"].contains(curve["levels"][name].get<std::string>())) << name;
   }
   for (const auto& [name, band] : curve["levels"].items())
-    EXPECT_TRUE(listed.count(name)) << "levels/curve.json names " << name << ", which is not played";
+    EXPECT_TRUE(listed.count(name)) << "levels/curve.bands names " << name << ", which is not played";
 }
 
 TEST(LevelCurveTest, EveryLevelPlaysWithinItsBand) {
-  const auto curve = ReadJson(std::filesystem::path(GameDataDir()) / "curve.json");
+  const auto curve = ReadJson(std::filesystem::path(GameDataDir()) / "curve.bands");
   ASSERT_TRUE(curve.contains("levels"));
   ScratchDir dir;
   const auto novice = Simulate(dir, "novice", "");
