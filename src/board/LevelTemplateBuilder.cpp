@@ -86,8 +86,7 @@ ObjectTemplate LevelTemplateBuilder::Stack(const LevelCell& cell, int x, int y) 
   stack.components.push_back(Component("ItemContainer", std::move(fields)));
   stack.components.push_back(Component("BoxCollider", CellBox()));
   stack.components.push_back(Component("NavMeshObstacle", ObstacleBox()));
-  stack.children.push_back(Tile(cell.front ? "FrontTile" : "StackTile", cell.front ? kFrontTile : kStackTile,
-                                glm::vec3(0.94f, 0.1f, 0.94f), -0.05f));
+  stack.children.push_back(Tile(cell.front ? "FrontTile" : "StackTile", cell.front ? kFrontTile : kStackTile, "StackBase"));
   if (cell.empty) return stack;
   // Same order and offsets as a refill, so a fresh stack looks like a refilled one.
   const float d = kPassengerOffset;
@@ -106,7 +105,7 @@ ObjectTemplate LevelTemplateBuilder::Passenger(int index, float dx, float dz) co
 ObjectTemplate LevelTemplateBuilder::Exit(int x, int y) const {
   ObjectTemplate exit = Node(CellName("Exit", x, y), CellCentre(x, y));
   exit.components.push_back(Component("GridExitComponent"));
-  exit.children.push_back(Tile("ExitTile", kExitTile, glm::vec3(0.94f, 0.1f, 0.94f), -0.05f));
+  exit.children.push_back(Tile("ExitTile", kExitTile, "ExitTile"));
   return exit;
 }
 
@@ -114,16 +113,14 @@ ObjectTemplate LevelTemplateBuilder::Blocked(int x, int y) const {
   ObjectTemplate block = Node(CellName("Block", x, y), CellCentre(x, y));
   block.components.push_back(Component("GridBlockComponent"));
   block.components.push_back(Component("NavMeshObstacle", ObstacleBox()));
-  block.children.push_back(Tile("Block", kBlock, glm::vec3(0.92f, 0.7f, 0.92f), 0.35f));
+  block.children.push_back(Tile("Block", kBlock, "Barrier"));
   return block;
 }
 
-ObjectTemplate LevelTemplateBuilder::Tile(const char* materialName, glm::vec4 color, glm::vec3 scale,
-                                          float height) const {
-  ObjectTemplate tile = Node("Tile", glm::vec3(0.0f, height, 0.0f));
-  tile.scale = scale;
+ObjectTemplate LevelTemplateBuilder::Tile(const char* materialName, glm::vec4 color, const char* mesh) const {
+  ObjectTemplate tile = Node("Tile", glm::vec3(0.0f));
   json material = {{"Name", materialName}, {"Color", Vec(color)}};
-  tile.components.push_back(Component("MeshRenderer", {{"Mesh", "Cube"}, {"material", material}}));
+  tile.components.push_back(Component("MeshRenderer", {{"Mesh", mesh}, {"material", material}}));
   return tile;
 }
 

@@ -42,7 +42,8 @@ class LevelTemplateBuilder {
   ObjectTemplate Tutorial(const std::string& rootName) const;
   ObjectTemplate Hint(const LevelFile::TutorialStep& step, int number) const;
   ObjectTemplate Node(const std::string& name, glm::vec3 position = glm::vec3(0.0f)) const;
-  ObjectTemplate Tile(const char* materialName, glm::vec4 color, glm::vec3 scale, float height) const;
+  // A cell's ground piece: `mesh` (a procedural mesh whose top is at the cell's floor) in `color`.
+  ObjectTemplate Tile(const char* materialName, glm::vec4 color, const char* mesh) const;
 
   const LevelFile& level_;
   const Context& context_;

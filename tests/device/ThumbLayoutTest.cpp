@@ -9,7 +9,6 @@
 #include "device/SafeAreaHelper.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
-#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "support/GameHarness.h"
 #include "support/ScratchDir.h"
+#include "support/WorldSpriteBounds.h"
 
 namespace curbside {
 namespace {
@@ -50,22 +50,6 @@ class ThumbLayoutTest : public ::testing::TestWithParam<const char*> {
   Engine& E() { return session_->engine(); }
   float PixelsPerDp() const { return session_->Device().dpi / 160.0f; }
 
-  // Where a world sprite (facing the camera) covers the screen: the box around its projected
-  // disc, in screen pixels from the bottom left.
-  PixelRect ScreenBoundsOf(const SpriteRenderer& sprite) {
-    const Camera* camera = Camera::Main(E());
-    const CameraProjection projection = camera->Projection();
-    const glm::vec3 centre = sprite.transform().Position();
-    const float radius = 0.5f * std::max(sprite.Size.x, sprite.Size.y);
-    glm::vec2 low(1e9f), high(-1e9f);
-    for (glm::vec3 offset : {projection.Right(), -projection.Right(), projection.Up(), -projection.Up()}) {
-      const glm::vec3 p = camera->WorldToScreenPoint(centre + offset * radius);
-      low = glm::min(low, glm::vec2(p));
-      high = glm::max(high, glm::vec2(p));
-    }
-    return {low.x, low.y, high.x - low.x, high.y - low.y};
-  }
-
   testing::ScratchDir save_;
   ScopedLogCapture log_;
   std::unique_ptr<GameSession> session_;
@@ -91,7 +75,7 @@ TEST_P(ThumbLayoutTest, NoTextOnTheStartScreenMeetsTheStopBadge) {
   for (SpriteRenderer* sprite : E().scenes().FindObjectsOfType<SpriteRenderer>())
     if (sprite->gameObject().Parent() && sprite->gameObject().Parent()->Name() == "Badge") badge = sprite;
   ASSERT_NE(badge, nullptr);
-  const PixelRect disc = ScreenBoundsOf(*badge);
+  const PixelRect disc = testing::WorldSpriteBounds(E(), *badge);
   ASSERT_TRUE(Overlap(disc, E().screen().FullRect())) << "the badge is on screen " << Describe(disc);
   int texts = 0;
   for (Text* text : E().scenes().FindObjectsOfType<Text>()) {

@@ -23,6 +23,8 @@ const glm::vec4 kSteel{0.3f, 0.3f, 0.33f, 1.0f};
 const glm::vec4 kHair{0.27f, 0.17f, 0.11f, 1.0f};
 const glm::vec4 kShoe{0.15f, 0.13f, 0.12f, 1.0f};
 const glm::vec4 kTailLamp{0.85f, 0.12f, 0.1f, 1.0f};
+const glm::vec4 kRim{0.5f, 0.53f, 0.6f, 1.0f};
+const glm::vec4 kHazard{0.98f, 0.8f, 0.12f, 1.0f};
 
 constexpr float kBusLength = 3.0f;
 constexpr float kBusWidth = 1.2f;
@@ -49,7 +51,8 @@ glm::vec3 BusBulge(glm::vec3 p) {
 
 const std::vector<std::string>& ProceduralMeshes::Names() {
   static const std::vector<std::string> names{"Cube", "Plane", "Ground", "Road", "Cylinder",
-                                              "Sphere", "Passenger", "Bus", "BusSign", "Seat"};
+                                              "Sphere", "Passenger", "Bus", "BusSign", "Seat",
+                                              "StackBase", "ExitTile", "Barrier", "DockPad", "BusBay"};
   return names;
 }
 
@@ -63,6 +66,11 @@ std::optional<MeshData> ProceduralMeshes::Build(std::string_view name) {
   if (name == "Bus") return Bus();
   if (name == "BusSign") return BusSign();
   if (name == "Seat") return Seat();
+  if (name == "StackBase") return StackBase();
+  if (name == "ExitTile") return ExitTile();
+  if (name == "Barrier") return Barrier();
+  if (name == "DockPad") return DockPad();
+  if (name == "BusBay") return BusBay();
   return std::nullopt;
 }
 
@@ -253,6 +261,75 @@ MeshData ProceduralMeshes::BusSign() {
   b.BeginSubMesh(kWhite);
   b.AddRoundedBox({0, 0.05f, 0}, {0.54f, 0.04f, 0.94f}, 0.02f);
   for (float z : {-0.3f, 0.3f}) b.AddBox({0, 0.03f, z}, {0.06f, 0.06f, 0.06f});
+  return b.Finish();
+}
+
+MeshData ProceduralMeshes::StackBase() {
+  MeshBuilder b("StackBase");
+  // 0: the rounded base the stack stands on, top at y = 0; 1: its darker rim.
+  b.BeginSubMesh();
+  b.AddRoundedBox({0, -0.05f, 0}, {0.88f, 0.1f, 0.88f}, 0.04f);
+  b.BeginSubMesh(kRim);
+  b.AddRoundedBox({0, -0.06f, 0}, {0.94f, 0.08f, 0.94f}, 0.04f);
+  return b.Finish();
+}
+
+MeshData ProceduralMeshes::ExitTile() {
+  MeshBuilder b("ExitTile");
+  b.BeginSubMesh();
+  b.AddRoundedBox({0, -0.05f, 0}, {0.94f, 0.1f, 0.94f}, 0.04f);
+  // 1: a painted arrow pointing off the board (towards -z, the dock and the road).
+  b.BeginSubMesh(kWhite);
+  b.AddBox({0, 0.005f, 0.1f}, {0.14f, 0.01f, 0.42f});
+  for (float side : {-1.0f, 1.0f}) {
+    b.SetTransform(glm::rotate(glm::translate(glm::mat4(1.0f), {side * 0.1f, 0.005f, -0.17f}),
+                               glm::radians(side * 45.0f), {0, 1, 0}));
+    b.AddBox({0, 0, 0}, {0.14f, 0.01f, 0.36f});
+  }
+  b.ResetTransform();
+  return b.Finish();
+}
+
+MeshData ProceduralMeshes::Barrier() {
+  MeshBuilder b("Barrier");
+  // 0: a concrete block, 0.7 tall on y = 0; 1: a yellow cross painted on it: no way through.
+  b.BeginSubMesh();
+  b.AddRoundedBox({0, 0.35f, 0}, {0.92f, 0.7f, 0.92f}, 0.07f);
+  b.BeginSubMesh(kHazard);
+  for (float side : {-1.0f, 1.0f}) {
+    b.SetTransform(glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0.705f, 0}), glm::radians(side * 45.0f), {0, 1, 0}));
+    b.AddBox({0, 0, 0}, {0.16f, 0.01f, 0.95f});
+  }
+  b.ResetTransform();
+  return b.Finish();
+}
+
+MeshData ProceduralMeshes::DockPad() {
+  MeshBuilder b("DockPad");
+  // 0: a waiting bay 1.22 square, top at y = 0; 1: its yellow dashed border.
+  b.BeginSubMesh();
+  b.AddRoundedBox({0, -0.03f, 0}, {1.22f, 0.06f, 1.22f}, 0.03f);
+  b.BeginSubMesh(kHazard);
+  constexpr int kDashes = 4;
+  constexpr float kSide = 1.06f, kDash = kSide / (2 * kDashes - 1);
+  for (int i = 0; i < kDashes; ++i) {
+    const float along = -kSide * 0.5f + kDash * (2.0f * static_cast<float>(i) + 0.5f);
+    for (float edge : {-1.0f, 1.0f}) {
+      b.AddBox({along, 0.004f, edge * kSide * 0.5f}, {kDash, 0.008f, 0.05f});
+      b.AddBox({edge * kSide * 0.5f, 0.004f, along}, {0.05f, 0.008f, kDash});
+    }
+  }
+  return b.Finish();
+}
+
+MeshData ProceduralMeshes::BusBay() {
+  MeshBuilder b("BusBay");
+  // Yellow lines on the road where the bus stops: a box 3.4 long and 1.5 wide, top at y = 0.
+  b.BeginSubMesh(kHazard);
+  for (float edge : {-1.0f, 1.0f}) {
+    b.AddBox({0, -0.004f, edge * 0.72f}, {3.4f, 0.008f, 0.06f});
+    b.AddBox({edge * 1.67f, -0.004f, 0}, {0.06f, 0.008f, 1.5f});
+  }
   return b.Finish();
 }
 

@@ -29,6 +29,11 @@ namespace curbside {
 //             (along z).
 //   BusSign   the roof sign, 0.94 along z, 0.24 tall on y = 0: 0 panel, 1 frame.
 //   Seat      0.42 wide, 0.7 tall, facing +z, on y = 0: 0 cushion and back, 1 legs.
+//   StackBase the base a stack stands on, 0.94 square, top at y = 0: 0 base, 1 rim.
+//   ExitTile  0.94 square, top at y = 0: 0 tile, 1 a painted arrow pointing -z (off the board).
+//   Barrier   a blocked cell's concrete block, 0.92 square, 0.7 tall on y = 0: 0 block, 1 a cross.
+//   DockPad   a dock slot's waiting bay, 1.22 square, top at y = 0: 0 bay, 1 dashed border.
+//   BusBay    the yellow box where the bus stops, 3.4 along x, 1.5 across, top at y = 0.
 class MeshBuilder;
 
 class ProceduralMeshes {
@@ -51,6 +56,11 @@ class ProceduralMeshes {
   static void AddWheels(MeshBuilder& b, const glm::mat4& turn, bool hubcaps);
   static MeshData BusSign();
   static MeshData Seat();
+  static MeshData StackBase();
+  static MeshData ExitTile();
+  static MeshData Barrier();
+  static MeshData DockPad();
+  static MeshData BusBay();
 };
 
 }  // namespace curbside
