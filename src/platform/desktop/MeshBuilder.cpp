@@ -114,15 +114,16 @@ void MeshBuilder::SetPivot(MeshRig rig, int joint, glm::vec3 pivot) {
 
 namespace {
 
-// Sample positions across one side of a rounded box, from -half to +half: three inside each
-// rounded band, so the curve is smooth, and `divisions` steps over the flat middle.
+// Sample positions across one side of a rounded box, from -half to +half: two inside each
+// rounded band (smooth normals do the rest; a software renderer shades every corner), and
+// `divisions` steps over the flat middle.
 std::vector<float> RoundedSamples(float half, float radius, int divisions) {
   std::vector<float> samples;
   const float flat = half - radius;
-  for (float t : {0.0f, 0.3f, 0.65f}) samples.push_back(-half + radius * t);
+  for (float t : {0.0f, 0.45f}) samples.push_back(-half + radius * t);
   for (int i = 0; i <= std::max(divisions, 1); ++i)
     samples.push_back(-flat + 2.0f * flat * static_cast<float>(i) / static_cast<float>(std::max(divisions, 1)));
-  for (float t : {0.65f, 0.3f, 0.0f}) samples.push_back(half - radius * t);
+  for (float t : {0.45f, 0.0f}) samples.push_back(half - radius * t);
   // A radius of half the side leaves no flat middle: drop the repeated centre.
   samples.erase(std::unique(samples.begin(), samples.end(), [](float a, float b) { return std::abs(a - b) < 1e-6f; }),
                 samples.end());

@@ -130,33 +130,33 @@ MeshData ProceduralMeshes::Passenger() {
   b.AddRoundedBox({0, 0.47f, 0}, {0.34f, 0.35f, 0.25f}, 0.1f);
   for (int side = 0; side < 2; ++side) {
     b.SetJoint(3 + side);
-    b.AddCylinder({(side == 0 ? -1.0f : 1.0f) * kArmX, 0.36f, 0}, 0.055f, 0.065f, 0.27f, 10);
+    b.AddCylinder({(side == 0 ? -1.0f : 1.0f) * kArmX, 0.36f, 0}, 0.055f, 0.065f, 0.27f, 7);
   }
   b.SetJoint(0);
   // 1: skin: neck, head and hands.
   b.BeginSubMesh(kSkin);
-  b.AddCylinder({0, 0.6f, 0}, 0.055f, 0.055f, 0.08f, 10, false);
-  b.AddSphere({0, 0.765f, 0.01f}, 0.145f, 9, 16);
+  b.AddCylinder({0, 0.6f, 0}, 0.055f, 0.055f, 0.08f, 6, false);
+  b.AddSphere({0, 0.765f, 0.01f}, 0.145f, 7, 12);
   for (int side = 0; side < 2; ++side) {
     b.SetJoint(3 + side);
-    b.AddSphere({(side == 0 ? -1.0f : 1.0f) * kArmX, 0.34f, 0}, 0.05f, 5, 8);
+    b.AddSphere({(side == 0 ? -1.0f : 1.0f) * kArmX, 0.34f, 0}, 0.05f, 3, 6);
   }
   // 2: trousers.
   b.BeginSubMesh(kTrousers);
   for (int side = 0; side < 2; ++side) {
     b.SetJoint(1 + side);
-    b.AddCylinder({(side == 0 ? -1.0f : 1.0f) * kLegX, 0.04f, 0}, 0.065f, 0.075f, 0.29f, 10);
+    b.AddCylinder({(side == 0 ? -1.0f : 1.0f) * kLegX, 0.04f, 0}, 0.065f, 0.075f, 0.29f, 7);
   }
   b.SetJoint(0);
   // 3: hair and eyes.
   b.BeginSubMesh(kHair);
-  b.AddSphere({0, 0.775f, -0.025f}, 0.145f, 8, 16);
-  for (float side : {-1.0f, 1.0f}) b.AddSphere({side * 0.05f, 0.78f, 0.147f}, 0.022f, 4, 6);
+  b.AddSphere({0, 0.775f, -0.025f}, 0.145f, 6, 12);
+  for (float side : {-1.0f, 1.0f}) b.AddSphere({side * 0.05f, 0.78f, 0.147f}, 0.022f, 2, 4);
   // 4: shoes.
   b.BeginSubMesh(kShoe);
   for (int side = 0; side < 2; ++side) {
     b.SetJoint(1 + side);
-    b.AddRoundedBox({(side == 0 ? -1.0f : 1.0f) * kLegX, 0.03f, 0.03f}, {0.11f, 0.06f, 0.18f}, 0.025f);
+    b.AddBox({(side == 0 ? -1.0f : 1.0f) * kLegX, 0.03f, 0.03f}, {0.11f, 0.06f, 0.18f});
   }
   b.SetJoint(0);
   return b.Finish();
@@ -270,7 +270,7 @@ MeshData ProceduralMeshes::StackBase() {
   b.BeginSubMesh();
   b.AddRoundedBox({0, -0.05f, 0}, {0.88f, 0.1f, 0.88f}, 0.04f);
   b.BeginSubMesh(kRim);
-  b.AddRoundedBox({0, -0.06f, 0}, {0.94f, 0.08f, 0.94f}, 0.04f);
+  b.AddBox({0, -0.06f, 0}, {0.94f, 0.08f, 0.94f});
   return b.Finish();
 }
 
