@@ -311,9 +311,11 @@ TEST_P(WindowedLookTest, ScreensIconsAndSymbolsShowWhereTheyShould) {
   if (dock.rows.empty()) return;
   const std::map<int, float> hueOfSlot = {{0, 330.0f}, {1, 54.0f}, {2, 18.0f}, {3, 272.0f}, {4, 152.0f}};
   ASSERT_EQ(l.dockSlots.size(), 5u);
-  for (const auto& [slot, hue] : hueOfSlot)
+  for (const auto& [slot, slotHue] : hueOfSlot) {
+    const float hue = slotHue;  // Clang 14 cannot capture a structured binding
     EXPECT_GT(dock.Share(l.dockSlots[static_cast<std::size_t>(slot)], [hue](glm::vec3 c) { return Hue(c, hue); }), 0.04)
         << "slot " << slot;
+  }
 
   // The failure screen: the panel, its red title and the orange restart button.
   const Shot failure = Read("failure.png");
