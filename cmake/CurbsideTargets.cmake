@@ -1,3 +1,15 @@
+# curbside_shared_pch(TARGET OWNER_VARIABLE HEADERS...): the first target of a kind compiles the
+# precompiled header, every later one reuses it (one header of 130 MiB instead of one per target).
+function(curbside_shared_pch name owner_variable)
+  get_property(owner GLOBAL PROPERTY ${owner_variable})
+  if(owner)
+    target_precompile_headers(${name} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${name} PRIVATE ${ARGN})
+    set_property(GLOBAL PROPERTY ${owner_variable} ${name})
+  endif()
+endfunction()
+
 # curbside_library(NAME DIR [EXCLUDE regex] DEPS ...): one static library per src/ folder,
 # built from every .cpp below it, so adding a class needs no CMake edit.
 function(curbside_library name dir)
@@ -25,7 +37,7 @@ function(curbside_library name dir)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/CommonHeaders.h)
+  curbside_shared_pch(${name} CURBSIDE_LIBRARY_PCH ${CMAKE_SOURCE_DIR}/cmake/CommonHeaders.h)
   if(CURBSIDE_FUZZ_COVERAGE)
     target_compile_options(${name} PRIVATE ${CURBSIDE_FUZZ_COVERAGE})
   endif()
@@ -40,7 +52,7 @@ function(curbside_tests name dir)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/CommonHeaders.h <gtest/gtest.h>)
+  curbside_shared_pch(${name} CURBSIDE_TEST_PCH ${CMAKE_SOURCE_DIR}/cmake/CommonHeaders.h <gtest/gtest.h>)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE CURBSIDE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
