@@ -77,6 +77,25 @@ void main() {
 }
 )";
 
+// Disabled switches the test off; the others map one to one.
+void UseDepthCompare(DepthCompare compare) {
+  if (compare == DepthCompare::Disabled) {
+    glDisable(GL_DEPTH_TEST);
+    return;
+  }
+  glEnable(GL_DEPTH_TEST);
+  switch (compare) {
+    case DepthCompare::Never: glDepthFunc(GL_NEVER); break;
+    case DepthCompare::Less: glDepthFunc(GL_LESS); break;
+    case DepthCompare::Equal: glDepthFunc(GL_EQUAL); break;
+    case DepthCompare::Greater: glDepthFunc(GL_GREATER); break;
+    case DepthCompare::NotEqual: glDepthFunc(GL_NOTEQUAL); break;
+    case DepthCompare::GreaterEqual: glDepthFunc(GL_GEQUAL); break;
+    case DepthCompare::Always: glDepthFunc(GL_ALWAYS); break;
+    default: glDepthFunc(GL_LEQUAL); break;
+  }
+}
+
 // Every symbol shape the fragment program knows, in its mode order after the first three modes.
 constexpr std::string_view kSymbolNames[] = {"Symbol.Circle", "Symbol.Square", "Symbol.Triangle",
                                              "Symbol.Plus", "Symbol.Diamond", "Symbol.Star"};
@@ -161,8 +180,6 @@ void GlOverlayRenderer::Flush(Mode mode, glm::vec4 color) {
 void GlOverlayRenderer::Draw(const std::vector<OverlayItem>& items, const glm::mat4& viewProjection,
                              const GlyphSource* glyphs) {
   if (items.empty() || !program_.IsBuilt()) return;
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -176,6 +193,7 @@ void GlOverlayRenderer::Draw(const std::vector<OverlayItem>& items, const glm::m
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   // One draw per item keeps the sorting order exact; overlays are few.
   for (const OverlayItem& item : items) {
+    UseDepthCompare(item.depth);
     if (item.kind == OverlayItem::Kind::Sprite) {
       AddQuad(item.model, -item.size * 0.5f, item.size * 0.5f, {0, 0}, {1, 1});
       Flush(SpriteMode(item.sprite), item.color);

@@ -15,8 +15,9 @@
 
 namespace curbside {
 
-// Draws sprites and world labels (OverlayItem) after the meshes: blended, depth-tested against
-// the meshes but not writing depth, in the order given, both sides visible. A sprite is a quad
+// Draws sprites, world labels and world-space interface graphics (OverlayItem) after the meshes:
+// blended, depth-tested against the meshes with each item's compare function but not writing
+// depth, in the order given, both sides visible. A sprite is a quad
 // of its size in its object's x-y plane ("Circle" draws a disc in it; "Symbol.Circle",
 // "Symbol.Square", "Symbol.Triangle", "Symbol.Plus", "Symbol.Diamond" and "Symbol.Star" that
 // shape in the sprite's colour inside a dark rim; other names the plain quad); a label is centred there and reads left to right seen from the side its forward

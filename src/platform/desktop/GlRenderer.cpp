@@ -149,8 +149,10 @@ void GlRenderer::Draw(Engine& engine, GLuint framebuffer, int width, int height)
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   DrawSurfaces(clear, false, projection, lightViewProjection, fog, shadows);
-  overlay_.Draw(SceneDrawList::CollectOverlays(engine), projection.ProjectionMatrix() * projection.ViewMatrix(),
-                glyphs_);
+  const glm::mat4 viewProjection = projection.ProjectionMatrix() * projection.ViewMatrix();
+  overlay_.Draw(SceneDrawList::CollectOverlays(engine), viewProjection, glyphs_);
+  // World-space canvases last, so one that asks to show over everything does.
+  overlay_.Draw(SceneDrawList::CollectInterface(engine), viewProjection, glyphs_);
   RestoreDefaultState();
 }
 

@@ -24,7 +24,7 @@ class CameraProjection;
 // Draws the 3D scene: every visible mesh and skinned-mesh renderer of the loaded scenes as lit,
 // coloured procedural meshes seen through the main camera, with a directional light, sky and
 // ground ambient, shadows, outlines and the pickable-stack highlight; then the sprites and world
-// labels over them (GlOverlayRenderer). Needs a current OpenGL 3.3
+// labels over them, and last the world-space canvases' graphics (GlOverlayRenderer). Needs a current OpenGL 3.3
 // core context from Initialise to destruction.
 //
 // GL state: each pass sets what it needs; Draw leaves depth test, culling, blending and polygon

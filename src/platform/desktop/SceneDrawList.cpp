@@ -14,6 +14,11 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldText.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InterfaceWalk.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace curbside {
 
@@ -131,6 +136,53 @@ std::vector<OverlayItem> SceneDrawList::CollectOverlays(Engine& engine) {
     items.push_back(std::move(item));
   }
   std::stable_sort(items.begin(), items.end(), [](const OverlayItem& a, const OverlayItem& b) { return a.order < b.order; });
+  return items;
+}
+
+}  // namespace curbside
+
+namespace curbside {
+
+namespace {
+
+// An image or label's quad on its canvas: the canvas's world matrix moved to the rect's centre.
+std::optional<OverlayItem> InterfaceItemOf(GameObject& element, const glm::mat4& canvasModel) {
+  RectTransform* rect = element.GetComponent<RectTransform>();
+  Graphic* graphic = element.GetComponent<Graphic>();
+  if (!rect || !graphic || !graphic->IsActiveAndEnabled() || graphic->Color.a <= 0.0f) return std::nullopt;
+  const PixelRect area = rect->ScreenRect();
+  const glm::vec3 centre(area.Center(), 0.0f);
+  OverlayItem item;
+  item.color = graphic->Color;
+  item.depth = graphic->MaterialForRendering()->DepthTest(DepthCompare::LessEqual);
+  item.model = glm::translate(canvasModel, centre);
+  if (auto* image = dynamic_cast<Image*>(graphic)) {
+    item.kind = OverlayItem::Kind::Sprite;
+    item.size = area.Size();
+    item.sprite = image->Sprite;
+  } else if (auto* label = dynamic_cast<Text*>(graphic)) {
+    if (label->Content.empty()) return std::nullopt;
+    item.kind = OverlayItem::Kind::Text;
+    item.text = label->Content;
+    item.fontSize = label->FontSize;
+    // World labels read along their object's -x (they face the camera from behind); a canvas
+    // is seen from its front, so its labels are turned over.
+    item.model = glm::scale(item.model, glm::vec3(-1.0f, 1.0f, 1.0f));
+  } else {
+    return std::nullopt;
+  }
+  return item;
+}
+
+}  // namespace
+
+std::vector<OverlayItem> SceneDrawList::CollectInterface(Engine& engine) {
+  std::vector<OverlayItem> items;
+  for (Canvas* canvas : InterfaceWalk::WorldCanvases(engine.scenes())) {
+    const glm::mat4 canvasModel = WorldMatrix(canvas->transform());
+    for (GameObject* element : InterfaceWalk::Elements(*canvas))
+      if (auto item = InterfaceItemOf(*element, canvasModel)) items.push_back(std::move(*item));
+  }
   return items;
 }
 

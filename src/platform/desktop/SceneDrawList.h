@@ -10,6 +10,7 @@
 
 #include "platform/desktop/MeshPose.h"
 #include "platform/render/Material.h"
+#include "platform/ui/DepthCompare.h"
 
 namespace curbside {
 
@@ -28,8 +29,8 @@ struct DrawItem {
   PoseInput pose;                 // what a rigged mesh's joints follow (MeshPose)
 };
 
-// A flat thing drawn over the meshes, blended: a SpriteRenderer's quad or a WorldText's label.
-// Both lie in their object's x-y plane and face along its forward axis.
+// A flat thing drawn over the meshes, blended: a SpriteRenderer's quad or a WorldText's label,
+// or a graphic of a world-space canvas. All lie in their model's x-y plane.
 struct OverlayItem {
   enum class Kind { Sprite, Text };
   Kind kind = Kind::Sprite;
@@ -40,6 +41,7 @@ struct OverlayItem {
   std::string text;       // text: UTF-8 content
   float fontSize = 0.5f;  // text: glyph height, world units
   std::int32_t order = 0;
+  DepthCompare depth = DepthCompare::LessEqual;  // against the meshes' depth
 };
 
 // Collects the draw items of every active, enabled MeshRenderer and SkinnedMeshRenderer of the
@@ -52,6 +54,12 @@ class SceneDrawList {
   // Every active, enabled SpriteRenderer and WorldText, in drawing order: ascending
   // SortingOrder, equal orders in scene order.
   static std::vector<OverlayItem> CollectOverlays(Engine& engine);
+  // The images and labels of every world-space canvas (InterfaceWalk::WorldCanvases and
+  // Elements order, back to front): an image as a quad filling its rect ("Circle" a disc), a
+  // label centred in its rect reading along the canvas's x, each with the depth test its
+  // rendering material sets (LessEqual when the material leaves it to the canvas). Empty
+  // labels and fully transparent graphics are left out.
+  static std::vector<OverlayItem> CollectInterface(Engine& engine);
 
   // The colour of sub-mesh `index`: its slot's material, else the part's own colour, else the
   // last slot's material (white without any slot).

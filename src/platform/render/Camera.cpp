@@ -12,8 +12,10 @@ void Camera::Describe(FieldTable<Camera>& t) {
       .Field("BackgroundColor", &Camera::BackgroundColor);
 }
 
-Camera* Camera::Main(Engine& engine) {
-  for (Camera* camera : engine.scenes().FindObjectsOfType<Camera>())
+Camera* Camera::Main(Engine& engine) { return Main(engine.scenes()); }
+
+Camera* Camera::Main(const SceneManager& scenes) {
+  for (Camera* camera : scenes.FindObjectsOfType<Camera>())
     if (camera->Enabled() && camera->gameObject().CompareTag("MainCamera")) return camera;
   return nullptr;
 }

@@ -7,6 +7,7 @@
 namespace curbside {
 
 class Engine;
+class SceneManager;
 template <class T>
 class FieldTable;
 
@@ -22,6 +23,7 @@ class Camera : public Component {
 
   // The first active camera whose object is tagged "MainCamera"; null when there is none.
   static Camera* Main(Engine& engine);
+  static Camera* Main(const SceneManager& scenes);
 
   // The projection for the current pose and screen size.
   CameraProjection Projection() const;

@@ -1,10 +1,14 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Ray.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InterfaceWalk.h"
 #include "platform/ui/RectTransform.h"
@@ -44,19 +48,53 @@ bool EventSystem::IsHitAt(GameObject& element, glm::vec2 pixel) const {
   return rect && rect->ContainsScreenPoint(pixel);
 }
 
-GameObject* EventSystem::Raycast(glm::vec2 pixel) const {
+void EventSystem::CollectHits(glm::vec2 pixel, bool firstOnly, std::vector<GameObject*>& hits) const {
+  // Overlays first: they are drawn over everything.
   const auto elements = InterfaceWalk::AllElements(scenes_);
-  for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-    if (IsHitAt(**it, pixel)) return *it;
-  return nullptr;
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    if (!IsHitAt(**it, pixel)) continue;
+    hits.push_back(*it);
+    if (firstOnly) return;
+  }
+
+  // Then the panels in the scene, where the camera's ray through the point meets each one.
+  const auto canvases = InterfaceWalk::WorldCanvases(scenes_);
+  const Camera* camera = canvases.empty() ? nullptr : Camera::Main(scenes_);
+  if (!camera) return;
+  const Ray ray = camera->ScreenPointToRay(pixel);
+  for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+    const std::optional<glm::vec2> point = (*canvas)->RayToLayoutPoint(ray);
+    if (!point) continue;
+    const auto inCanvas = InterfaceWalk::Elements(**canvas);
+    for (auto it = inCanvas.rbegin(); it != inCanvas.rend(); ++it) {
+      if (!IsHitAt(**it, *point)) continue;
+      hits.push_back(*it);
+      if (firstOnly) return;
+    }
+  }
+}
+
+GameObject* EventSystem::Raycast(glm::vec2 pixel) const {
+  std::vector<GameObject*> hits;
+  CollectHits(pixel, true, hits);
+  return hits.empty() ? nullptr : hits.front();
 }
 
 std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 pixel) const {
   std::vector<GameObject*> hits;
-  const auto elements = InterfaceWalk::AllElements(scenes_);
-  for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-    if (IsHitAt(**it, pixel)) hits.push_back(*it);
+  CollectHits(pixel, false, hits);
   return hits;
+}
+
+std::vector<GameObject*> EventSystem::ElementsTopmostFirst() const {
+  std::vector<GameObject*> elements = InterfaceWalk::AllElements(scenes_);
+  std::reverse(elements.begin(), elements.end());
+  const auto canvases = InterfaceWalk::WorldCanvases(scenes_);
+  for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+    const auto inCanvas = InterfaceWalk::Elements(**canvas);
+    elements.insert(elements.end(), inCanvas.rbegin(), inCanvas.rend());
+  }
+  return elements;
 }
 
 std::vector<Button*> EventSystem::FindButtons(const std::string& operation, bool includeInactive) const {
@@ -72,9 +110,8 @@ Button* EventSystem::FindButton(const std::string& operation, bool includeInacti
 }
 
 bool EventSystem::PressOperation(const std::string& operation) {
-  const auto elements = InterfaceWalk::AllElements(scenes_);
-  for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-    for (Button* b : (*it)->GetComponents<Button>())
+  for (GameObject* element : ElementsTopmostFirst())
+    for (Button* b : element->GetComponents<Button>())
       if (b->Operation == operation && b->IsPressable()) {
         if (!b->Press()) return false;
         if (pressObserver_) pressObserver_(operation);

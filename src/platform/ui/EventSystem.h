@@ -19,7 +19,10 @@ class SceneManager;
 // a hit target: an object with an active, enabled Graphic whose RaycastTarget is set, or with
 // an active, enabled Button and no Graphic at all. Inactive objects, inactive or disabled
 // canvases and graphics with RaycastTarget off are never hit. A non-interactable button's
-// image still counts as over the interface.
+// image still counts as over the interface. World-space canvases come under every overlay: the
+// main camera's ray through the point meets the canvas's plane, and the element whose rect
+// holds that point of the plane is hit (higher SortOrder first, then topmost in the canvas),
+// whatever 3D object stands in front of it.
 //
 // Clicks: when the primary pointer (mouse button 0 or the first touch) goes down, the button
 // under it (the hit object's nearest Button, itself or a parent) becomes the selected object;
@@ -67,6 +70,11 @@ class EventSystem {
   };
 
   bool IsHitAt(GameObject& element, glm::vec2 pixel) const;
+  // Hit targets at the point, topmost first; stops at the first when firstOnly.
+  void CollectHits(glm::vec2 pixel, bool firstOnly, std::vector<GameObject*>& hits) const;
+  // Every element that can be pressed or hit: overlays and then world-space canvases, each
+  // topmost first.
+  std::vector<GameObject*> ElementsTopmostFirst() const;
   Button* ButtonAt(glm::vec2 pixel) const;
   void BeginPress();
   void FinishPressIfReleased();

@@ -14,11 +14,8 @@ int InterfaceGraphicMaterial::PropertyToId(std::string_view name) {
 }
 
 std::shared_ptr<const InterfaceGraphicMaterial> InterfaceGraphicMaterial::Default() {
-  static const std::shared_ptr<const InterfaceGraphicMaterial> material = [] {
-    auto m = std::make_shared<InterfaceGraphicMaterial>("Default Interface Material");
-    m->SetInt(PropertyToId(kDepthTestModeProperty), static_cast<int>(DepthCompare::Always));
-    return m;
-  }();
+  static const std::shared_ptr<const InterfaceGraphicMaterial> material =
+      std::make_shared<InterfaceGraphicMaterial>("Default Interface Material");
   return material;
 }
 
@@ -28,9 +25,9 @@ std::optional<int> InterfaceGraphicMaterial::GetInt(int propertyId) const {
   return it->second;
 }
 
-DepthCompare InterfaceGraphicMaterial::DepthTest() const {
+DepthCompare InterfaceGraphicMaterial::DepthTest(DepthCompare unset) const {
   auto value = GetInt(PropertyToId(kDepthTestModeProperty));
-  if (!value || *value < 0 || *value > static_cast<int>(DepthCompare::Always)) return DepthCompare::Always;
+  if (!value || *value < 0 || *value > static_cast<int>(DepthCompare::Always)) return unset;
   return static_cast<DepthCompare>(*value);
 }
 

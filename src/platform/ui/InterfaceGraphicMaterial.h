@@ -24,7 +24,8 @@ class InterfaceGraphicMaterial {
   // whole run, different names different ones. [Limit: >= 1]
   static int PropertyToId(std::string_view name);
 
-  // The interface's shared default material: depth test Always, since canvases are overlays.
+  // The interface's shared default material. It leaves the depth test to the canvas: an
+  // overlay draws over everything, a world-space canvas is hidden by what stands in front.
   static std::shared_ptr<const InterfaceGraphicMaterial> Default();
 
   const std::string& Name() const { return name_; }
@@ -35,8 +36,9 @@ class InterfaceGraphicMaterial {
 
   void SetInt(int propertyId, int value) { ints_[propertyId] = value; }
   std::optional<int> GetInt(int propertyId) const;
-  // The depth-test-mode property read as a compare function; Always when unset or out of range.
-  DepthCompare DepthTest() const;
+  // The depth-test-mode property read as a compare function; `unset` when the material does
+  // not set it or holds a value out of range.
+  DepthCompare DepthTest(DepthCompare unset = DepthCompare::Always) const;
 
  private:
   std::string name_;

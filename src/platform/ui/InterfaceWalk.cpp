@@ -19,15 +19,23 @@ void Visit(GameObject& o, std::vector<GameObject*>& out) {
   for (GameObject* child : o.Children()) Visit(*child, out);
 }
 
-}  // namespace
-
-std::vector<Canvas*> InterfaceWalk::Canvases(const SceneManager& scenes) {
+std::vector<Canvas*> RootCanvases(const SceneManager& scenes, CanvasRenderMode mode) {
   std::vector<Canvas*> canvases;
   for (Canvas* c : scenes.FindObjectsOfType<Canvas>())
-    if (c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
+    if (c->RenderMode == mode && c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
   return canvases;
+}
+
+}  // namespace
+
+std::vector<Canvas*> InterfaceWalk::Canvases(const SceneManager& scenes) {
+  return RootCanvases(scenes, CanvasRenderMode::ScreenSpaceOverlay);
+}
+
+std::vector<Canvas*> InterfaceWalk::WorldCanvases(const SceneManager& scenes) {
+  return RootCanvases(scenes, CanvasRenderMode::WorldSpace);
 }
 
 std::vector<GameObject*> InterfaceWalk::Elements(const Canvas& canvas) {

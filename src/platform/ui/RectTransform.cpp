@@ -29,18 +29,19 @@ PixelRect RectTransform::ScreenRect() {
 
   // Parents first: they take in their own moves before this one is measured against them.
   const PixelRect parent = ParentRect();
-  return LayOutWithin(parent, ScaleFactor());
+  const Canvas* canvas = GetCanvas();
+  return LayOutWithin(parent, ScaleFactor(), canvas && canvas->IsWorldSpace() ? canvas : nullptr);
 }
 
-PixelRect RectTransform::LayOutWithin(const PixelRect& parent, float scale) {
-  AbsorbTransformMove(scale);
+PixelRect RectTransform::LayOutWithin(const PixelRect& parent, float scale, const Canvas* worldCanvas) {
+  AbsorbTransformMove(scale, worldCanvas);
 
   const glm::vec2 cornerMin = parent.Min() + parent.Size() * AnchorMin;
   const glm::vec2 cornerMax = parent.Min() + parent.Size() * AnchorMax;
   const glm::vec2 size = (cornerMax - cornerMin) + SizeDelta * scale;
   const glm::vec2 pivotPoint = glm::mix(cornerMin, cornerMax, Pivot) + AnchoredPosition * scale;
   const glm::vec2 min = pivotPoint - Pivot * size;
-  PlaceTransform(pivotPoint);
+  PlaceTransform(pivotPoint, worldCanvas);
   return {min.x, min.y, size.x, size.y};
 }
 
@@ -78,6 +79,8 @@ PixelRect RectTransform::ParentRect() {
 }
 
 PixelRect RectTransform::CanvasOwnRect(Canvas& canvas) {
+  // A world-space canvas's rect is authored, not the screen's.
+  if (canvas.IsWorldSpace()) return canvas.ScreenRect();
   canvas.PlaceOwnTransform();
   const glm::vec2 size = canvas.Size();
   AnchorMin = AnchorMax = glm::vec2(0.0f);
@@ -87,19 +90,26 @@ PixelRect RectTransform::CanvasOwnRect(Canvas& canvas) {
   return canvas.ScreenRect();
 }
 
-void RectTransform::AbsorbTransformMove(float scale) {
+void RectTransform::AbsorbTransformMove(float scale, const Canvas* worldCanvas) {
   GameObject* parent = gameObject().Parent();
   const glm::vec3 local = transform().LocalPosition();
   if (!placed_ || placedParent_.Get() != parent || local == placedLocal_ || scale <= 0.0f) return;
-  const glm::vec3 now = parent ? parent->transform().TransformPoint(local) : local;
-  const glm::vec3 then = parent ? parent->transform().TransformPoint(placedLocal_) : placedLocal_;
+  glm::vec3 now = parent ? parent->transform().TransformPoint(local) : local;
+  glm::vec3 then = parent ? parent->transform().TransformPoint(placedLocal_) : placedLocal_;
+  if (worldCanvas) {
+    now = worldCanvas->WorldToLayout(now);
+    then = worldCanvas->WorldToLayout(then);
+  }
   AnchoredPosition += glm::vec2(now - then) / scale;
 }
 
-void RectTransform::PlaceTransform(glm::vec2 pivotPixel) {
+void RectTransform::PlaceTransform(glm::vec2 pivotPixel, const Canvas* worldCanvas) {
   GameObject* parent = gameObject().Parent();
   Transform& t = transform();
-  const glm::vec3 world(pivotPixel, t.Position().z);
+  glm::vec3 world(pivotPixel, t.Position().z);
+  // On a world-space canvas the pivot lies in the canvas's plane, at the depth the object has there.
+  if (worldCanvas)
+    world = worldCanvas->LayoutToWorld(glm::vec3(pivotPixel, worldCanvas->WorldToLayout(t.Position()).z));
   glm::vec3 local = parent ? parent->transform().InverseTransformPoint(world) : world;
   // Depth is not the layout's business; keep it exactly so it never drifts.
   local.z = t.LocalPosition().z;

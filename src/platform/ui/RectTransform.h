@@ -12,7 +12,8 @@ class FieldTable;
 class Canvas;
 
 // The rectangle of an interface object, laid out against its parent's rectangle (the nearest
-// ancestor with a RectTransform, else its canvas, i.e. the screen):
+// ancestor with a RectTransform, else its canvas, i.e. the screen). On a world-space canvas
+// (Canvas) "pixels" and "screen" below mean canvas units in the canvas's own plane:
 //   anchor corners = parent min + parent size * AnchorMin / AnchorMax (fractions 0..1);
 //   size           = anchor corners' span + SizeDelta;
 //   pivot point    = lerp(anchor corners, Pivot) + AnchoredPosition;
@@ -52,7 +53,9 @@ class RectTransform : public Component {
   // ScreenRect against a parent rect already laid out this pass, at the canvas's scale (pixels
   // per unit): the canvas's layout pass, which visits parents before children, uses it so each
   // rect is laid out once rather than once per descendant.
-  PixelRect LayOutWithin(const PixelRect& parent, float scale);
+  // worldCanvas: the root of a world-space canvas this rect is on (null on an overlay), whose
+  // plane the layout's points lie in.
+  PixelRect LayOutWithin(const PixelRect& parent, float scale, const Canvas* worldCanvas = nullptr);
 
   // The nearest canvas in this object or its parents; null outside an interface.
   Canvas* GetCanvas() const;
@@ -66,8 +69,8 @@ class RectTransform : public Component {
   PixelRect ParentRect();
   // Root canvas's own rect: the screen; writes the fields to match.
   PixelRect CanvasOwnRect(Canvas& canvas);
-  void AbsorbTransformMove(float scale);
-  void PlaceTransform(glm::vec2 pivotPixel);
+  void AbsorbTransformMove(float scale, const Canvas* worldCanvas);
+  void PlaceTransform(glm::vec2 pivotPixel, const Canvas* worldCanvas);
 
   bool placed_ = false;
   glm::vec3 placedLocal_{0.0f};
