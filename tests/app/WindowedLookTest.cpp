@@ -23,6 +23,7 @@
 #include "support/GameHarness.h"
 #include "support/PngFile.h"
 #include "support/ScratchDir.h"
+#include "support/ScreenShot.h"
 #include "support/VirtualDisplay.h"
 #include "support/WorldSpriteBounds.h"
 #include "transport/DockComponent.h"
@@ -33,6 +34,7 @@ namespace {
 using testing::PngFile;
 using testing::Quoted;
 using testing::ScratchDir;
+using testing::Shot;
 
 // The game's look, seen in the real window on a virtual display: the start screen, the settings
 // screen, a boarding with colour symbols on, a full dock, the failure and the completion screens,
@@ -164,28 +166,6 @@ void MeasureLayout(const std::string& device, const std::filesystem::path& dir, 
       layout.busSign = Around(camera->WorldToScreenPoint(symbol->transform().Position()), cell * 0.3f);
   SafeAreaHelper::ResetSharedState();
 }
-
-// A screenshot, read in the device's screen pixels (the frame may be rendered smaller).
-struct Shot {
-  std::vector<std::uint8_t> rows;
-  int width = 0, height = 0;
-  glm::vec2 screen{1.0f};
-  glm::vec3 At(float x, float y) const {
-    const int fx = std::clamp(static_cast<int>(x * width / screen.x), 0, width - 1);
-    const int fy = std::clamp(static_cast<int>(y * height / screen.y), 0, height - 1);
-    const std::uint8_t* p = &rows[static_cast<std::size_t>(height - 1 - fy) * (width * 4 + 1) + 1 + fx * 4];
-    return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-  }
-  // Share of the rect's pixels that pass `test`, sampled on a grid of about 60 x 60.
-  template <class Test>
-  double Share(const PixelRect& r, Test test) const {
-    int hits = 0, all = 0;
-    const float step = std::max(1.0f, std::max(r.width, r.height) / 60.0f);
-    for (float y = r.y + step * 0.5f; y < r.y + r.height; y += step)
-      for (float x = r.x + step * 0.5f; x < r.x + r.width; x += step, ++all) hits += test(At(x, y)) ? 1 : 0;
-    return all ? static_cast<double>(hits) / all : 0.0;
-  }
-};
 
 bool White(glm::vec3 c) { return glm::all(glm::greaterThan(c, glm::vec3(0.86f))); }
 bool Red(glm::vec3 c) { return c.r > 0.7f && c.g < 0.4f && c.b < 0.4f; }

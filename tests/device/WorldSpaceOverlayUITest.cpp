@@ -4,6 +4,7 @@
 
 #include "DeviceTestScene.h"
 #include "device/WorldSpaceOverlayUI.h"
+#include "platform/desktop/SceneDrawList.h"
 #include "platform/ui/Image.h"
 
 namespace curbside {
@@ -64,6 +65,49 @@ TEST_F(OverlayMaterial, CopyIsMadeOnceAndDisablingHandsBackTheBaseMaterial) {
   EXPECT_EQ(image->MaterialForRendering()->Name(), "Other") << "disabling asks the graphic to rebuild";
   overlay->SetEnabled(true);
   EXPECT_EQ(image->MaterialForRendering(), copy);
+}
+
+// A 2 x 1 world-unit sign 5 units ahead: a badge that shows over the scene, a plain backdrop and
+// a caption with a depth test of its own, and a screen overlay beside it.
+constexpr const char* kSign = R"({"name": "Sign", "position": [0, 1, 5], "scale": [0.01, 0.01, 0.01],
+  "components": [{"type": "RectTransform", "SizeDelta": [200, 100]}, {"type": "Canvas", "RenderMode": "WorldSpace"}],
+  "children": [
+    {"name": "Badge", "components": [{"type": "RectTransform", "AnchoredPosition": [-50, 0], "SizeDelta": [80, 80]},
+      {"type": "Image", "Sprite": "Circle"}, {"type": "WorldSpaceOverlayUI"}]},
+    {"name": "Backdrop", "components": [{"type": "RectTransform", "AnchoredPosition": [50, 0], "SizeDelta": [80, 80]},
+      {"type": "Image"}]},
+    {"name": "Caption", "components": [{"type": "RectTransform", "AnchoredPosition": [50, 0], "SizeDelta": [80, 40]},
+      {"type": "Text", "Content": "BUS", "FontSize": 30}, {"type": "WorldSpaceOverlayUI", "comparison": "Greater"}]}
+  ]})";
+
+TEST_F(OverlayMaterial, TheDepthTestReachesTheRenderersDrawListOfAWorldSpaceCanvas) {
+  MainCamera();
+  GameObject* sign = Spawn(kSign);
+  // The overlay canvas of the fixture holds a graphic too: it is the screen drawer's, not the scene's.
+  Badge("OnScreen", "Always");
+  h_.Frames(1);
+
+  auto items = SceneDrawList::CollectInterface(E());
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].depth, DepthCompare::Always) << "the badge shows over the meshes";
+  EXPECT_EQ(items[1].depth, DepthCompare::LessEqual) << "a plain graphic is hidden by what stands in front";
+  EXPECT_EQ(items[2].depth, DepthCompare::Greater);
+  EXPECT_EQ(items[0].kind, OverlayItem::Kind::Sprite);
+  EXPECT_EQ(items[0].sprite, "Circle");
+  EXPECT_EQ(items[2].kind, OverlayItem::Kind::Text);
+  EXPECT_EQ(items[2].text, "BUS");
+  // The badge's quad fills its rect on the sign: 0.8 world units wide, left of the sign's centre.
+  const glm::vec3 low(items[0].model * glm::vec4(-items[0].size * 0.5f, 0, 1));
+  const glm::vec3 high(items[0].model * glm::vec4(items[0].size * 0.5f, 0, 1));
+  EXPECT_NEAR(glm::distance(low, glm::vec3(-0.9f, 0.6f, 5)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(high, glm::vec3(-0.1f, 1.4f, 5)), 0.0f, 1e-4f);
+
+  // Switched off, the component hands the graphic back its base material and the canvas's test.
+  GameObject* badge = sign->Children()[0];
+  badge->GetComponent<WorldSpaceOverlayUI>()->SetEnabled(false);
+  items = SceneDrawList::CollectInterface(E());
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].depth, DepthCompare::LessEqual);
 }
 
 }  // namespace
