@@ -30,7 +30,8 @@ PixelRect RectTransform::ScreenRect() {
   // Parents first: they take in their own moves before this one is measured against them.
   const PixelRect parent = ParentRect();
   const Canvas* canvas = GetCanvas();
-  return LayOutWithin(parent, ScaleFactor(), canvas && canvas->IsWorldSpace() ? canvas : nullptr);
+  if (!canvas) return LayOutWithin(parent, 1.0f);
+  return LayOutWithin(parent, canvas->ScaleFactor(), canvas->IsWorldSpace() ? canvas : nullptr);
 }
 
 PixelRect RectTransform::LayOutWithin(const PixelRect& parent, float scale, const Canvas* worldCanvas) {
