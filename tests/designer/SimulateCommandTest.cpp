@@ -158,8 +158,12 @@ TEST(SimulateCommandTest, InterruptStopsTheWorkersAndReportsWhatWasMeasured) {
                                Quoted(DesignerLevel("TwoBuses.json").string()) + " --plays 100000 --jobs 2 --json " +
                                Quoted((dir / "partial.json").string()) + " > " + Quoted((dir / "out.txt").string()) +
                                " 2> " + Quoted((dir / "err.txt").string());
-  const std::string script = simulate + " & pid=$!; sleep 3; kill -INT $pid; wait $pid; echo $? > " +
-                             Quoted((dir / "status.txt").string());
+  // A job started with & ignores SIGINT until simulate sets its handler up, and a slow start (a
+  // sanitizer build on a busy machine) can take longer than the first wait: Ctrl-C again until
+  // it stops (for two minutes at most).
+  const std::string script = simulate + " & pid=$!; sleep 3; i=0; " +
+                             "while [ $i -lt 120 ] && kill -INT $pid 2> /dev/null; do i=$((i + 1)); sleep 1; done; " +
+                             "wait $pid; echo $? > " + Quoted((dir / "status.txt").string());
   ASSERT_EQ(std::system(("sh -c " + Quoted(script)).c_str()), 0);
   EXPECT_EQ(ScratchDir::Read(dir / "status.txt"), "130\n") << ScratchDir::Read(dir / "err.txt");
   EXPECT_NE(ScratchDir::Read(dir / "err.txt").find("simulate: stopped"), std::string::npos);
