@@ -9,14 +9,10 @@
 #include "app/RecordedRun.h"
 #include "app/ReplayPlayer.h"
 #include "app/ScriptRunner.h"
+#include "app/SoundAndAnalytics.h"
 #include "app/StateDump.h"
 #include "app/WindowedScriptTargets.h"
-#include "platform/analytics/FileAnalyticsSdk.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/EffectClips.h"
-#include "platform/core/Log.h"
 #include "platform/desktop/FramePacer.h"
-#include "platform/desktop/OpenAlAudioBackend.h"
 #include "platform/desktop/SdlRumbleHaptics.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/desktop/WindowPresenter.h"
@@ -29,21 +25,10 @@ void PrintErrors(const DataErrors& errors) {
   for (const auto& m : errors.Messages()) std::fprintf(stderr, "error: %s\n", m.c_str());
 }
 
-// Sound through OpenAL (silent on its loopback device without a sound card), rumble on a game
-// controller, and analytics appended to the save directory.
+// Sound, analytics, and rumble on a game controller.
 void InstallDesktopBackEnds(GameSession& session) {
-  Engine& engine = session.engine();
-  std::string error;
-  if (auto backend = OpenAlAudioBackend::Open({}, &error)) {
-    auto audio = std::make_unique<AudioSystem>(std::move(backend));
-    EffectClips::AddTo(*audio);
-    engine.SetAudio(std::move(audio));
-  } else {
-    Debug::LogWarning(error + "; playing without sound");
-  }
-  engine.SetHaptics(std::make_unique<SdlRumbleHaptics>());
-  engine.SetAnalytics(
-      std::make_unique<FileAnalyticsSdk>(session.SaveDir() / std::string(FileAnalyticsSdk::DefaultFileName)));
+  InstallSoundAndAnalytics(session);
+  session.engine().SetHaptics(std::make_unique<SdlRumbleHaptics>());
 }
 
 // The --screenshot option: the last frame shown, however the run ends (script, escape, window).

@@ -8,13 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/BoardView.h"
+#include "app/SoundAndAnalytics.h"
 #include "app/StateDump.h"
-#include "platform/analytics/FileAnalyticsSdk.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/EffectClips.h"
-#include "platform/core/Log.h"
 #include "platform/screen/ScreenOrientation.h"
-#include "platform/desktop/OpenAlAudioBackend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/web/PageSafeArea.h"
@@ -39,21 +35,10 @@ LaunchOptions PageOptions() {
   return options;
 }
 
-// Sound through OpenAL on Web Audio (the page resumes it at the first touch), vibration, and the
-// analytics file in the saved folder.
+// Sound through OpenAL on Web Audio (the page resumes it at the first touch), analytics, vibration.
 void InstallWebBackEnds(GameSession& session) {
-  Engine& engine = session.engine();
-  std::string error;
-  if (auto backend = OpenAlAudioBackend::Open({}, &error)) {
-    auto audio = std::make_unique<AudioSystem>(std::move(backend));
-    EffectClips::AddTo(*audio);
-    engine.SetAudio(std::move(audio));
-  } else {
-    Debug::LogWarning(error + "; playing without sound");
-  }
-  engine.SetHaptics(std::make_unique<WebHaptics>());
-  engine.SetAnalytics(
-      std::make_unique<FileAnalyticsSdk>(session.SaveDir() / std::string(FileAnalyticsSdk::DefaultFileName)));
+  InstallSoundAndAnalytics(session);
+  session.engine().SetHaptics(std::make_unique<WebHaptics>());
   // Every save of the store goes on to IndexedDB.
   session.Store().SetAfterSave([] { WebStorage::Persist(); });
 }

@@ -1,0 +1,29 @@
+#include "app/SoundAndAnalytics.h"
+
+#include <memory>
+#include <string>
+
+#include "app/GameSession.h"
+#include "platform/analytics/FileAnalyticsSdk.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/EffectClips.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/OpenAlAudioBackend.h"
+
+namespace curbside {
+
+void InstallSoundAndAnalytics(GameSession& session) {
+  Engine& engine = session.engine();
+  std::string error;
+  if (auto backend = OpenAlAudioBackend::Open({}, &error)) {
+    auto audio = std::make_unique<AudioSystem>(std::move(backend));
+    EffectClips::AddTo(*audio);
+    engine.SetAudio(std::move(audio));
+  } else {
+    Debug::LogWarning(error + "; playing without sound");
+  }
+  engine.SetAnalytics(
+      std::make_unique<FileAnalyticsSdk>(session.SaveDir() / std::string(FileAnalyticsSdk::DefaultFileName)));
+}
+
+}  // namespace curbside
