@@ -4,6 +4,7 @@
 #include "board/LevelHandler.h"
 #include "flow/Controls.h"
 #include "flow/ItemComponent.h"
+#include "framework/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 
@@ -23,6 +24,8 @@ T* Remembered(Engine& engine, Ref<T>& remembered) {
 }  // namespace
 
 LevelHandler* BoardView::Level() const { return Remembered(engine_, level_); }
+
+GameManager* BoardView::Manager() const { return Remembered(engine_, manager_); }
 
 ItemContainer* BoardView::StackAt(GridPosition cell) const {
   for (ItemContainer* stack : engine_.scenes().FindObjectsOfType<ItemContainer>())

@@ -12,6 +12,7 @@ namespace curbside {
 
 class Engine;
 class Controls;
+class GameManager;
 class ItemContainer;
 class LevelHandler;
 
@@ -22,6 +23,8 @@ class BoardView {
   explicit BoardView(Engine& engine) : engine_(engine) {}
 
   LevelHandler* Level() const;
+  // The game's state machine (menu, playing, ...); null while there is none.
+  GameManager* Manager() const;
   ItemContainer* StackAt(GridPosition cell) const;
   // The stack's screen point (pixels, bottom-left origin) through the main camera.
   std::optional<glm::vec2> ScreenPointOf(const ItemContainer& stack) const;
@@ -35,6 +38,7 @@ class BoardView {
   Engine& engine_;
   mutable Ref<LevelHandler> level_;
   mutable Ref<Controls> controls_;
+  mutable Ref<GameManager> manager_;
 };
 
 }  // namespace curbside

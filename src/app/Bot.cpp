@@ -175,7 +175,7 @@ bool Bot::BeforeFrame() {
     endAt_ = now + settings_.settleSeconds;
     return true;
   }
-  auto* manager = engine_.scenes().FindObjectOfType<GameManager>();
+  GameManager* manager = board_.Manager();
   if (manager && manager->GetState() == GameStateEnum::Menu && TapStart()) return true;
   quietFrames_ = board_.IsQuiet() ? quietFrames_ + 1 : 0;
   if (quietFrames_ < kQuietFramesBeforeTap) return true;

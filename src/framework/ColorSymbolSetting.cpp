@@ -4,7 +4,20 @@
 
 namespace curbside {
 
-bool ColorSymbolSetting::On() { return SettingsStore::Active().GetInt(Key, 0) != 0; }
+bool ColorSymbolSetting::On() {
+  // Every symbol asks in every frame; the store is searched again only once it has changed.
+  struct Reading {
+    const SettingsStore* store = nullptr;
+    std::uint64_t revision = 0;
+    bool on = false;
+  };
+  static Reading last;
+  const SettingsStore& store = SettingsStore::Active();
+  if (last.store != &store || last.revision != store.Revision()) {
+    last = {&store, store.Revision(), store.GetInt(Key, 0) != 0};
+  }
+  return last.on;
+}
 
 void ColorSymbolSetting::Set(bool on) {
   SettingsStore& store = SettingsStore::Active();

@@ -5,7 +5,7 @@ namespace curbside {
 // Whether a symbol per colour is drawn on the passengers and on the bus sign, for players who
 // tell colours apart poorly. Kept in the settings store as the integer "ColorSymbols" (1 on,
 // 0 or absent off), beside the GeneralSettings record rather than in it, so that record keeps its
-// stored form. Read afresh at every use; Set saves at once.
+// stored form. Read afresh whenever the store has changed; Set saves at once.
 class ColorSymbolSetting {
  public:
   static constexpr const char* Key = "ColorSymbols";

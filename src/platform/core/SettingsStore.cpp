@@ -89,11 +89,22 @@ bool SyncFolder(const std::filesystem::path& folder) {
   return ::close(fd) == 0 && ok;
 }
 
+// Revisions come from one counter, so a store made where an old one lived never repeats its revision.
+std::uint64_t NextRevision() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
+SettingsStore::SettingsStore() { Changed(); }
+
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { Changed(); }
+
+void SettingsStore::Changed() { revision_ = NextRevision(); }
 
 void SettingsStore::Load() {
+  Changed();
   values_.clear();
   if (file_.empty()) return;
   RemoveLeftoverTemporaries();
@@ -151,6 +162,7 @@ std::optional<std::string> SettingsStore::ReadFileText() {
 }
 
 std::string SettingsStore::LoadText(const std::string& text) {
+  Changed();
   values_.clear();
   CheckedJson parsed = ParseCheckedJson(text);
   if (!parsed.value) return parsed.problem;
@@ -207,13 +219,25 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
   return fallback;
 }
 
-void SettingsStore::SetInt(const std::string& key, std::int32_t value) { values_[key] = value; }
+void SettingsStore::SetInt(const std::string& key, std::int32_t value) {
+  Changed();
+  values_[key] = value;
+}
 
-void SettingsStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
+void SettingsStore::SetString(const std::string& key, const std::string& value) {
+  Changed();
+  values_[key] = value;
+}
 
-void SettingsStore::DeleteKey(const std::string& key) { values_.erase(key); }
+void SettingsStore::DeleteKey(const std::string& key) {
+  Changed();
+  values_.erase(key);
+}
 
-void SettingsStore::DeleteAll() { values_.clear(); }
+void SettingsStore::DeleteAll() {
+  Changed();
+  values_.clear();
+}
 
 std::string SettingsStore::ToJsonText() const {
   nlohmann::json json = nlohmann::json::object();

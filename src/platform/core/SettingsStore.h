@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,7 +15,7 @@ class SettingsStore {
  public:
   using Value = std::variant<std::int32_t, std::string>;
 
-  SettingsStore() = default;  // in memory only: Save writes nothing
+  SettingsStore();  // in memory only: Save writes nothing
   explicit SettingsStore(std::filesystem::path file);
 
   // Reads the file, after removing temporary files that a save cut short left beside it. A
@@ -48,6 +49,9 @@ class SettingsStore {
 
   const std::filesystem::path& File() const { return file_; }
   std::string ToJsonText() const;
+  // Changes with every change of the values, and no two stores of a process share one, so a
+  // caller can keep a value it read for as long as store and revision stay the same.
+  std::uint64_t Revision() const { return revision_; }
 
   // The store the saved records use; the application installs the real one at start.
   static SettingsStore& Active();
@@ -59,7 +63,9 @@ class SettingsStore {
   void RemoveLeftoverTemporaries() const;
   void SetAside(const std::string& problem);
   bool WriteFile();
+  void Changed();
 
+  std::uint64_t revision_ = 0;
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
   std::function<void()> afterSave_;

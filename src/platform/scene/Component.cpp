@@ -1,11 +1,19 @@
 #include "platform/scene/Component.h"
 
+#include <unordered_map>
+
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace curbside {
 
 Engine& Component::engine() const { return owner_->scene().engine(); }
+
+int Component::IndexOfType(const std::type_info& type) {
+  // type_info objects are unique within the program, so their addresses are the keys.
+  static std::unordered_map<const std::type_info*, int> indices;
+  return indices.emplace(&type, static_cast<int>(indices.size())).first->second;
+}
 
 Time& Component::time() const { return engine().time(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <typeinfo>
 
 #include "platform/routines/Routine.h"
 #include "platform/scene/GameObject.h"
@@ -41,6 +42,12 @@ class Component : public Object {
 
   // Name of the registered component type ("LevelHandler"); set by the registry.
   const std::string& TypeName() const { return typeName_; }
+  // A small number for the component's dynamic type, the same for every component of that type
+  // in this process (numbered in order of first use). Not valid during construction.
+  int DynamicTypeIndex() const {
+    if (typeIndex_ < 0) typeIndex_ = IndexOfType(typeid(*this));
+    return typeIndex_;
+  }
 
  protected:
   virtual void OnCreated() {}    // once, when created (or first activated)
@@ -65,8 +72,10 @@ class Component : public Object {
   void RunLateTick() { OnLateTick(); }
   void RunDestroyed();
   void UpdateLiveState();
+  static int IndexOfType(const std::type_info& type);
 
   GameObject* owner_ = nullptr;
+  mutable int typeIndex_ = -1;
   std::string typeName_;
   bool enabled_ = true;
   bool created_ = false;

@@ -4,27 +4,8 @@
 
 namespace curbside {
 
-namespace {
-
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
-
-struct SlotTable {
-  std::vector<Slot> slots;
-  std::vector<std::uint32_t> free;
-};
-
-SlotTable& Table() {
-  static SlotTable table;
-  return table;
-}
-
-}  // namespace
-
 Object::Object() {
-  auto& table = Table();
+  auto& table = table_;
   if (!table.free.empty()) {
     slot_ = table.free.back();
     table.free.pop_back();
@@ -38,19 +19,12 @@ Object::Object() {
 }
 
 Object::~Object() {
-  auto& table = Table();
+  auto& table = table_;
   Slot& slot = table.slots[slot_];
   assert(slot.object == this);
   slot.object = nullptr;
   if (++slot.generation == 0) slot.generation = 1;  // 0 stays the empty handle
   table.free.push_back(slot_);
-}
-
-Object* Object::Resolve(std::uint32_t index, std::uint32_t generation) {
-  auto& table = Table();
-  if (index >= table.slots.size()) return nullptr;
-  const Slot& slot = table.slots[index];
-  return slot.generation == generation ? slot.object : nullptr;
 }
 
 }  // namespace curbside

@@ -20,14 +20,29 @@ class Object {
   // Marked when Destroy was asked for; the object still answers until the end of the frame.
   bool IsDestroyRequested() const { return destroyRequested_; }
 
-  // Slot lookup: the object, or null when the slot was freed or reused since.
-  static Object* Resolve(std::uint32_t index, std::uint32_t generation);
+  // Slot lookup: the object, or null when the slot was freed or reused since. Inline: every
+  // handle read of every frame comes through here.
+  static Object* Resolve(std::uint32_t index, std::uint32_t generation) {
+    if (index >= table_.slots.size()) return nullptr;
+    const Slot& slot = table_.slots[index];
+    return slot.generation == generation ? slot.object : nullptr;
+  }
 
  protected:
   void MarkDestroyRequested() { destroyRequested_ = true; }
   friend class Scene;
 
  private:
+  struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+  };
+  struct SlotTable {
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> free;
+  };
+  static inline SlotTable table_;
+
   std::uint32_t slot_ = 0;
   std::uint32_t generation_ = 0;
   bool destroyRequested_ = false;
