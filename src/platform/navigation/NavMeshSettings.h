@@ -49,6 +49,8 @@ struct NavMeshSettings {
 
   // Ok, or the first field that is out of its limits.
   NavStatus Validate() const;
+
+  bool operator==(const NavMeshSettings&) const = default;
 };
 
 }  // namespace curbside

@@ -1,10 +1,12 @@
 #include "platform/navigation/NavMeshTiles.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <DetourAlloc.h>
 #include <glm/common.hpp>
 
 #include "platform/navigation/NavFloor.h"
@@ -97,18 +99,46 @@ NavStatus NavMeshTiles::InitDetour(int layerSlots) {
   return NavStatus::Ok();
 }
 
-NavStatus NavMeshTiles::AddFloorTiles(const NavFloor& floor, int tilesX, int tilesZ) {
+bool NavMeshTiles::LayersMatch(const NavFloor& floor, int tilesX, int tilesZ) const {
+  const FloorLayers& l = layers_;
+  return l.valid && l.tilesX == tilesX && l.tilesZ == tilesZ && l.origin == origin_ && l.topY == topY_ &&
+         l.settings == *settings_ && l.vertices == floor.Vertices() && l.indices == floor.Indices();
+}
+
+NavStatus NavMeshTiles::RasterizeFloor(const NavFloor& floor, int tilesX, int tilesZ) {
+  layers_ = FloorLayers{};
   NavTileRasterizer rasterizer(floor, *settings_, origin_, topY_, compressor_);
   std::vector<NavTileLayer> layers;
+  std::vector<std::vector<std::vector<unsigned char>>> tiles;
   for (int tz = 0; tz < tilesZ; ++tz) {
     for (int tx = 0; tx < tilesX; ++tx) {
       layers.clear();
       if (NavStatus status = rasterizer.Rasterize(tx, tz, layers); !status) return status;
-      for (NavTileLayer& layer : layers) {
-        if (dtStatusFailed(cache_->addTile(layer.data.get(), layer.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+      std::vector<std::vector<unsigned char>>& tile = tiles.emplace_back();
+      for (const NavTileLayer& layer : layers) tile.emplace_back(layer.data.get(), layer.data.get() + layer.size);
+    }
+  }
+  layers_ = FloorLayers{floor.Vertices(), floor.Indices(), *settings_, origin_, topY_, tilesX, tilesZ,
+                        std::move(tiles), true};
+  return NavStatus::Ok();
+}
+
+NavStatus NavMeshTiles::AddFloorTiles(const NavFloor& floor, int tilesX, int tilesZ) {
+  if (!LayersMatch(floor, tilesX, tilesZ)) {
+    if (NavStatus status = RasterizeFloor(floor, tilesX, tilesZ); !status) return status;
+  }
+  for (int tz = 0; tz < tilesZ; ++tz) {
+    for (int tx = 0; tx < tilesX; ++tx) {
+      for (const std::vector<unsigned char>& layer : layers_.tiles[static_cast<std::size_t>(tz * tilesX + tx)]) {
+        // The cache frees what it is given, so it gets a copy of its own.
+        const int size = static_cast<int>(layer.size());
+        auto* data = static_cast<unsigned char*>(dtAlloc(layer.size(), DT_ALLOC_PERM));
+        if (data == nullptr) return NavStatus::Error("navigation build: out of memory for a tile");
+        std::copy(layer.begin(), layer.end(), data);
+        if (dtStatusFailed(cache_->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+          dtFree(data);
           return NavStatus::Error("navigation build: the tile cache is full");
         }
-        layer.data.release();  // the cache frees it now
       }
       if (dtStatusFailed(cache_->buildNavMeshTilesAt(tx, tz, mesh_.get()))) {
         return NavStatus::Error("navigation build: could not build the navmesh tile " + std::to_string(tx) +

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -56,7 +57,22 @@ class NavMeshTiles {
   struct CacheDeleter { void operator()(dtTileCache* cache) const; };
   struct QueryDeleter { void operator()(dtNavMeshQuery* query) const; };
 
+  // The compressed layers of every tile of a floor (row by row), with what they were made from.
+  struct FloorLayers {
+    std::vector<float> vertices;
+    std::vector<int> indices;
+    NavMeshSettings settings;
+    glm::vec3 origin{0.0f};
+    float topY = 0.0f;
+    int tilesX = 0;
+    int tilesZ = 0;
+    std::vector<std::vector<std::vector<unsigned char>>> tiles;
+    bool valid = false;
+  };
+
   NavStatus InitDetour(int layerSlots);
+  bool LayersMatch(const NavFloor& floor, int tilesX, int tilesZ) const;
+  NavStatus RasterizeFloor(const NavFloor& floor, int tilesX, int tilesZ);
   NavStatus AddFloorTiles(const NavFloor& floor, int tilesX, int tilesZ);
 
   const NavMeshSettings* settings_ = nullptr;
@@ -70,6 +86,9 @@ class NavMeshTiles {
   glm::vec3 origin_{0.0f};
   float topY_ = 0.0f;
   bool upToDate_ = true;
+  // The last floor voxelised: every level is built on the same floor, and voxelising is most
+  // of a build, so a build on an unchanged floor only hands its layers to the new cache.
+  FloorLayers layers_;
 };
 
 }  // namespace curbside

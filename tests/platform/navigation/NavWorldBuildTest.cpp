@@ -1,5 +1,6 @@
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,47 @@ TEST(NavWorldBuild, RebuildKeepsAWalkingAgentAndItsDestination) {
   EXPECT_LT(GroundDistance(*world.AgentPosition(agent), before), 0.01f);
   ASSERT_TRUE(world.AgentDestination(agent).has_value());
   EXPECT_GT(StepUntilArrived(world, agent, {9, 0, 3}, 5.0f), 0);
+}
+
+// Two slabs with a gap from x = 4 to x = 6 between them, or one slab without it; the same size.
+NavFloor SlabsWithGap(bool gap) {
+  NavFloor floor;
+  if (!gap) return FlatFloor(10, 6);
+  floor.AddBox({0.0f, -0.2f, 0.0f}, {4.0f, 0.0f, 6.0f});
+  floor.AddBox({6.0f, -0.2f, 0.0f}, {10.0f, 0.0f, 6.0f});
+  return floor;
+}
+
+// The frames a fresh agent takes from one end of the world to the other, and where it stands.
+std::pair<int, glm::vec3> WalkAcross(NavWorld& world) {
+  const AgentId agent = world.AddAgent({1, 0, 3}, AgentParams{});
+  EXPECT_TRUE(world.SetDestination(agent, {9, 0, 1}));
+  const int frames = StepUntilArrived(world, agent, {9, 0, 1}, 10.0f);
+  const glm::vec3 end = *world.AgentPosition(agent);
+  world.RemoveAgent(agent);
+  return {frames, end};
+}
+
+TEST(NavWorldBuild, EachRebuildFollowsItsOwnFloor) {
+  NavWorld world;
+  const glm::vec3 inGap{5, 0, 3};
+  for (const bool gap : {true, false, true, false}) {
+    ASSERT_TRUE(world.Build(SlabsWithGap(gap)));
+    EXPECT_EQ(world.NearestPointOnMesh(inGap, {0.3f, 0.5f, 0.3f}).has_value(), !gap) << "gap " << gap;
+  }
+}
+
+TEST(NavWorldBuild, MeshBuiltAgainOnTheSameFloorWalksAsAFreshOne) {
+  NavWorld fresh;
+  ASSERT_TRUE(fresh.Build(SlabsWithGap(false)));
+  const auto [freshFrames, freshEnd] = WalkAcross(fresh);
+  ASSERT_GT(freshFrames, 0);
+
+  NavWorld rebuilt;
+  for (const bool gap : {false, true, false}) ASSERT_TRUE(rebuilt.Build(SlabsWithGap(gap)));
+  const auto [frames, end] = WalkAcross(rebuilt);
+  EXPECT_EQ(frames, freshFrames);
+  EXPECT_EQ(end, freshEnd);
 }
 
 }  // namespace
