@@ -60,6 +60,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   } else {
     scene_->AddRoot(this);
   }
+  transform_.ParentChanged();
   if (keepWorld) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldRot);

@@ -1,6 +1,7 @@
 #include "platform/scene/Transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/scene/GameObject.h"
@@ -14,11 +15,45 @@ const Transform* ParentOf(const Transform& t) {
   return parent ? &parent->transform() : nullptr;
 }
 
+// Bit for bit: 0 and -0 differ, and a NaN equals itself. Writing the same bits changes nothing,
+// so nothing derived needs forgetting.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 }  // namespace
 
+void Transform::SetLocalPosition(glm::vec3 p) {
+  if (SameBits(p, localPosition_)) return;
+  localPosition_ = p;
+  ForgetPositions();
+}
+
+void Transform::SetLocalRotation(glm::quat r) {
+  if (SameBits(r, localRotation_)) return;
+  localRotation_ = r;
+  ForgetPositions();
+}
+
+void Transform::SetLocalScale(glm::vec3 s) {
+  if (SameBits(s, localScale_)) return;
+  localScale_ = s;
+  ForgetPositions();
+}
+
+void Transform::ForgetPositions() {
+  positionKnown_ = false;
+  for (GameObject* child : owner_.Children()) child->transform().ForgetPositions();
+}
+
 glm::vec3 Transform::Position() const {
-  const Transform* parent = ParentOf(*this);
-  return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+  if (!positionKnown_) {
+    const Transform* parent = ParentOf(*this);
+    position_ = parent ? parent->TransformPoint(localPosition_) : localPosition_;
+    positionKnown_ = true;
+  }
+  return position_;
 }
 
 glm::quat Transform::Rotation() const {
@@ -46,12 +81,12 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
 
 void Transform::SetPosition(glm::vec3 world) {
   const Transform* parent = ParentOf(*this);
-  localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+  SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(glm::quat world) {
   const Transform* parent = ParentOf(*this);
-  localRotation_ = parent ? glm::inverse(parent->Rotation()) * world : world;
+  SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * world : world);
 }
 
 glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }

@@ -7,8 +7,9 @@ namespace curbside {
 class GameObject;
 
 // Position, rotation and scale of a scene object relative to its parent. World values are derived
-// on request from the parent chain (boards are a few hundred objects deep at most one level or
-// two, so nothing is cached). Units: world units; forward is local +z, up is local +y.
+// on request from the parent chain; the world position is also kept until this transform, one of
+// its ancestors or its parent changes, since most objects stand still in most frames. Units:
+// world units; forward is local +z, up is local +y.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -16,9 +17,9 @@ class Transform {
   glm::vec3 LocalPosition() const { return localPosition_; }
   glm::quat LocalRotation() const { return localRotation_; }
   glm::vec3 LocalScale() const { return localScale_; }
-  void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(glm::quat r) { localRotation_ = r; }
-  void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+  void SetLocalPosition(glm::vec3 p);
+  void SetLocalRotation(glm::quat r);
+  void SetLocalScale(glm::vec3 s);
 
   glm::vec3 Position() const;
   glm::quat Rotation() const;
@@ -35,9 +36,16 @@ class Transform {
   glm::vec3 InverseTransformPoint(glm::vec3 world) const;
 
   GameObject& Owner() const { return owner_; }
+  // The object was given another parent: world values are derived afresh.
+  void ParentChanged() { ForgetPositions(); }
 
  private:
+  // Drops the kept world position of this transform and of every transform below it.
+  void ForgetPositions();
+
   GameObject& owner_;
+  mutable glm::vec3 position_{0.0f};
+  mutable bool positionKnown_ = false;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
