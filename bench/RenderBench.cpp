@@ -2,7 +2,13 @@
 // boarding) played and drawn, at each quality level, with the driver made to finish every frame.
 // Needs a display (DISPLAY, or tests/app/tools/with-virtual-display for Xvfb); without one the
 // benchmarks report an error and skip.
+//
+// Time is wall-clock; the CPU column is the main thread alone (the game, our draw calls and, on a
+// software driver such as llvmpipe, its vertex work). Counters per frame: driver_ms, the CPU time
+// of every other thread of the process (llvmpipe's rasterising threads); and, where the driver
+// has pipeline statistics, the vertices and triangles submitted and the fragments shaded.
 #include <epoxy/gl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,6 +45,51 @@ constexpr const char* kBusyLevel = R"({
     "F2  F2  F2  F1  F1  F3  F4"
   ]
 })";
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// What the driver did over the frames drawn between Begin and End, summed.
+class PipelineCounters {
+ public:
+  PipelineCounters() : available_(epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) {
+    if (available_) glGenQueries(kCount, queries_);
+  }
+  ~PipelineCounters() {
+    if (available_) glDeleteQueries(kCount, queries_);
+  }
+  PipelineCounters(const PipelineCounters&) = delete;
+  PipelineCounters& operator=(const PipelineCounters&) = delete;
+
+  bool Available() const { return available_; }
+  void Begin() {
+    if (!available_) return;
+    for (int i = 0; i < kCount; ++i) glBeginQuery(kTargets[i], queries_[i]);
+  }
+  void End() {
+    if (!available_) return;
+    for (int i = 0; i < kCount; ++i) {
+      glEndQuery(kTargets[i]);
+      GLuint64 value = 0;
+      glGetQueryObjectui64v(queries_[i], GL_QUERY_RESULT, &value);
+      sums_[i] += static_cast<double>(value);
+    }
+  }
+  double Vertices() const { return sums_[0]; }
+  double Triangles() const { return sums_[1]; }
+  double Fragments() const { return sums_[2]; }
+
+ private:
+  static constexpr int kCount = 3;
+  static constexpr GLenum kTargets[kCount] = {GL_VERTICES_SUBMITTED_ARB, GL_PRIMITIVES_SUBMITTED_ARB,
+                                             GL_FRAGMENT_SHADER_INVOCATIONS_ARB};
+  bool available_ = false;
+  GLuint queries_[kCount] = {};
+  double sums_[kCount] = {};
+};
+
 constexpr const char* kBusyScript = "press start\nwait 1\ntap 0 0\nwait 0.35\ntap 3 0\nframes 5\n";
 
 // The window, its presenter and the game in it, staged at the busy moment.
@@ -71,9 +122,12 @@ class WindowedBusyGame {
     }
     Engine& engine = session_->engine();
     engine.SetInputHook([this] { window_.PumpEvents(session_->engine()); });
+    counters_ = std::make_unique<PipelineCounters>();
     engine.SetDrawHook([this] {
+      if (counting_) counters_->Begin();
       presenter_.DrawFrame(session_->engine());
       glFinish();
+      if (counting_) counters_->End();
     });
     std::vector<ScriptAction> actions;
     ParseScript(kBusyScript, "busy script", actions, errors);
@@ -86,29 +140,65 @@ class WindowedBusyGame {
       session_->engine().SetDrawHook({});
       session_->engine().SetInputHook({});
     }
+    counters_.reset();
     session_.reset();
     presenter_.Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
   bool Ok() const { return session_ != nullptr; }
-  void Frame() { session_->Frame(kDt); }
+  // One frame, with what it cost the other threads of the process and the driver added to the
+  // running sums.
+  void Frame() {
+    const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    counting_ = true;
+    session_->Frame(kDt);
+    counting_ = false;
+    driverSeconds_ += (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) - (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread);
+  }
+  double DriverSeconds() const { return driverSeconds_; }
+  const PipelineCounters& Counters() const { return *counters_; }
 
  private:
   std::filesystem::path dir_;
   SdlWindow window_;
   WindowPresenter presenter_{window_};
   std::unique_ptr<GameSession> session_;
+  std::unique_ptr<PipelineCounters> counters_;
+  bool counting_ = false;
+  double driverSeconds_ = 0.0;
+};
+
+struct FrameSums {
+  double driverSeconds = 0.0, vertices = 0.0, triangles = 0.0, fragments = 0.0;
+  bool pipeline = false;
+  void Add(const WindowedBusyGame& game) {
+    driverSeconds += game.DriverSeconds();
+    pipeline = game.Counters().Available();
+    vertices += game.Counters().Vertices();
+    triangles += game.Counters().Triangles();
+    fragments += game.Counters().Fragments();
+  }
+  void Report(benchmark::State& state) const {
+    using benchmark::Counter;
+    state.counters["driver_ms"] = Counter(1e3 * driverSeconds, Counter::kAvgIterations);
+    if (!pipeline) return;
+    state.counters["vertices"] = Counter(vertices, Counter::kAvgIterations);
+    state.counters["triangles"] = Counter(triangles, Counter::kAvgIterations);
+    state.counters["fragments"] = Counter(fragments, Counter::kAvgIterations);
+  }
 };
 
 // One played and drawn frame of the busy level at quality range(0), staged afresh (untimed)
 // after every kBusyFrames frames.
 void BM_BusyLevelDrawnFrame(benchmark::State& state) {
   std::unique_ptr<WindowedBusyGame> game;
+  FrameSums sums;
   int framesLeft = 0;
   for (auto _ : state) {
     if (framesLeft == 0) {
       state.PauseTiming();
+      if (game) sums.Add(*game);
       game.reset();
       game = std::make_unique<WindowedBusyGame>(static_cast<int>(state.range(0)), state);
       if (!game->Ok()) {
@@ -120,6 +210,10 @@ void BM_BusyLevelDrawnFrame(benchmark::State& state) {
     }
     game->Frame();
     --framesLeft;
+  }
+  if (game && game->Ok()) {
+    sums.Add(*game);
+    sums.Report(state);
   }
 }
 BENCHMARK(BM_BusyLevelDrawnFrame)->Arg(0)->Arg(1)->Iterations(3 * kBusyFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
