@@ -114,16 +114,19 @@ void MeshBuilder::SetPivot(MeshRig rig, int joint, glm::vec3 pivot) {
 
 namespace {
 
-// Sample positions across one side of a rounded box, from -half to +half: two inside each
-// rounded band (smooth normals do the rest; a software renderer shades every corner), and
+// Sample positions across one side of a rounded box, from -half to +half: `bandSteps` inside
+// each rounded band (smooth normals do the rest; a software renderer shades every corner), and
 // `divisions` steps over the flat middle.
-std::vector<float> RoundedSamples(float half, float radius, int divisions) {
+std::vector<float> RoundedSamples(float half, float radius, int divisions, int bandSteps) {
   std::vector<float> samples;
   const float flat = half - radius;
-  for (float t : {0.0f, 0.45f}) samples.push_back(-half + radius * t);
+  const int steps = std::max(bandSteps, 1);
+  // The band's samples from the edge inwards, stopping short of the flat part, which comes next.
+  auto band = [&](int k) { return 0.9f * static_cast<float>(k) / static_cast<float>(steps); };
+  for (int k = 0; k < steps; ++k) samples.push_back(-half + radius * band(k));
   for (int i = 0; i <= std::max(divisions, 1); ++i)
     samples.push_back(-flat + 2.0f * flat * static_cast<float>(i) / static_cast<float>(std::max(divisions, 1)));
-  for (float t : {0.45f, 0.0f}) samples.push_back(half - radius * t);
+  for (int k = steps - 1; k >= 0; --k) samples.push_back(half - radius * band(k));
   // A radius of half the side leaves no flat middle: drop the repeated centre.
   samples.erase(std::unique(samples.begin(), samples.end(), [](float a, float b) { return std::abs(a - b) < 1e-6f; }),
                 samples.end());
@@ -155,13 +158,14 @@ void MeshBuilder::AddRoundedFace(glm::vec3 center, glm::vec3 inner, float radius
   }
 }
 
-void MeshBuilder::AddRoundedBox(glm::vec3 center, glm::vec3 size, float radius, glm::ivec3 divisions) {
+void MeshBuilder::AddRoundedBox(glm::vec3 center, glm::vec3 size, float radius, glm::ivec3 divisions,
+                                int bandSteps) {
   const glm::vec3 half = size * 0.5f;
   radius = std::min({radius, half.x, half.y, half.z});
   const glm::vec3 inner = half - glm::vec3(radius);
-  const std::vector<float> xs = RoundedSamples(half.x, radius, divisions.x);
-  const std::vector<float> ys = RoundedSamples(half.y, radius, divisions.y);
-  const std::vector<float> zs = RoundedSamples(half.z, radius, divisions.z);
+  const std::vector<float> xs = RoundedSamples(half.x, radius, divisions.x, bandSteps);
+  const std::vector<float> ys = RoundedSamples(half.y, radius, divisions.y, bandSteps);
+  const std::vector<float> zs = RoundedSamples(half.z, radius, divisions.z, bandSteps);
   // Each face's (u, v) axes are ordered so cross(u, v) is its outward normal.
   AddRoundedFace(center, inner, radius, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, ys, zs);
   AddRoundedFace(center, inner, radius, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, zs, ys);

@@ -41,8 +41,11 @@ class MeshBuilder {
   void AddCylinder(glm::vec3 baseCenter, float bottomRadius, float topRadius, float height, int segments,
                    bool caps = true);
   // Box with every edge and corner rounded to `radius`, smooth-shaded; `divisions` splits its
-  // flat middle as AddBox does. [Limit: 0 < radius <= half the smallest side]
-  void AddRoundedBox(glm::vec3 center, glm::vec3 size, float radius, glm::ivec3 divisions = glm::ivec3(1));
+  // flat middle as AddBox does, `bandSteps` the quarter round of each edge (one is a bevel that
+  // the smooth normals shade round, enough where the radius is a few pixels on screen).
+  // [Limit: 0 < radius <= half the smallest side, bandSteps >= 1]
+  void AddRoundedBox(glm::vec3 center, glm::vec3 size, float radius, glm::ivec3 divisions = glm::ivec3(1),
+                     int bandSteps = 2);
   // Smooth sphere of rings x segments quads. [Limit: rings >= 2, segments >= 3]
   void AddSphere(glm::vec3 center, float radius, int rings, int segments);
   // Flat rectangle facing +y, size along x and z.

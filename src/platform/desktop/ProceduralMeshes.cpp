@@ -125,32 +125,34 @@ MeshData ProceduralMeshes::Passenger() {
     b.SetPivot(MeshRig::Figure, 1 + side, {x * kLegX, kHip, 0});
     b.SetPivot(MeshRig::Figure, 3 + side, {x * kArmX, kShoulder, 0});
   }
+  // A board holds a few hundred figures, each a couple of dozen pixels tall on a phone: their
+  // corners are few, since each one costs every figure in every pass.
   // 0: clothes, the colour the player matches: the torso and the sleeves.
   b.BeginSubMesh();
-  b.AddRoundedBox({0, 0.47f, 0}, {0.34f, 0.35f, 0.25f}, 0.1f);
+  b.AddRoundedBox({0, 0.47f, 0}, {0.34f, 0.35f, 0.25f}, 0.1f, {1, 1, 1}, 1);
   for (int side = 0; side < 2; ++side) {
     b.SetJoint(3 + side);
-    b.AddCylinder({(side == 0 ? -1.0f : 1.0f) * kArmX, 0.36f, 0}, 0.055f, 0.065f, 0.27f, 7);
+    b.AddCylinder({(side == 0 ? -1.0f : 1.0f) * kArmX, 0.36f, 0}, 0.055f, 0.065f, 0.27f, 6);
   }
   b.SetJoint(0);
   // 1: skin: neck, head and hands.
   b.BeginSubMesh(kSkin);
   b.AddCylinder({0, 0.6f, 0}, 0.055f, 0.055f, 0.08f, 6, false);
-  b.AddSphere({0, 0.765f, 0.01f}, 0.145f, 7, 12);
+  b.AddSphere({0, 0.765f, 0.01f}, 0.145f, 6, 10);
   for (int side = 0; side < 2; ++side) {
     b.SetJoint(3 + side);
-    b.AddSphere({(side == 0 ? -1.0f : 1.0f) * kArmX, 0.34f, 0}, 0.05f, 3, 6);
+    b.AddSphere({(side == 0 ? -1.0f : 1.0f) * kArmX, 0.34f, 0}, 0.05f, 2, 5);
   }
   // 2: trousers.
   b.BeginSubMesh(kTrousers);
   for (int side = 0; side < 2; ++side) {
     b.SetJoint(1 + side);
-    b.AddCylinder({(side == 0 ? -1.0f : 1.0f) * kLegX, 0.04f, 0}, 0.065f, 0.075f, 0.29f, 7);
+    b.AddCylinder({(side == 0 ? -1.0f : 1.0f) * kLegX, 0.04f, 0}, 0.065f, 0.075f, 0.29f, 6);
   }
   b.SetJoint(0);
   // 3: hair and eyes.
   b.BeginSubMesh(kHair);
-  b.AddSphere({0, 0.775f, -0.025f}, 0.145f, 6, 12);
+  b.AddSphere({0, 0.775f, -0.025f}, 0.145f, 5, 10);
   for (float side : {-1.0f, 1.0f}) b.AddSphere({side * 0.05f, 0.78f, 0.147f}, 0.022f, 2, 4);
   // 4: shoes.
   b.BeginSubMesh(kShoe);
@@ -268,7 +270,7 @@ MeshData ProceduralMeshes::StackBase() {
   MeshBuilder b("StackBase");
   // 0: the rounded base the stack stands on, top at y = 0; 1: its darker rim.
   b.BeginSubMesh();
-  b.AddRoundedBox({0, -0.05f, 0}, {0.88f, 0.1f, 0.88f}, 0.04f);
+  b.AddRoundedBox({0, -0.05f, 0}, {0.88f, 0.1f, 0.88f}, 0.04f, {1, 1, 1}, 1);
   b.BeginSubMesh(kRim);
   b.AddBox({0, -0.06f, 0}, {0.94f, 0.08f, 0.94f});
   return b.Finish();
@@ -277,7 +279,7 @@ MeshData ProceduralMeshes::StackBase() {
 MeshData ProceduralMeshes::ExitTile() {
   MeshBuilder b("ExitTile");
   b.BeginSubMesh();
-  b.AddRoundedBox({0, -0.05f, 0}, {0.94f, 0.1f, 0.94f}, 0.04f);
+  b.AddRoundedBox({0, -0.05f, 0}, {0.94f, 0.1f, 0.94f}, 0.04f, {1, 1, 1}, 1);
   // 1: a painted arrow pointing off the board (towards -z, the dock and the road).
   b.BeginSubMesh(kWhite);
   b.AddBox({0, 0.005f, 0.1f}, {0.14f, 0.01f, 0.42f});
@@ -308,7 +310,7 @@ MeshData ProceduralMeshes::DockPad() {
   MeshBuilder b("DockPad");
   // 0: a waiting bay 1.22 square, top at y = 0; 1: its yellow dashed border.
   b.BeginSubMesh();
-  b.AddRoundedBox({0, -0.03f, 0}, {1.22f, 0.06f, 1.22f}, 0.03f);
+  b.AddRoundedBox({0, -0.03f, 0}, {1.22f, 0.06f, 1.22f}, 0.03f, {1, 1, 1}, 1);
   b.BeginSubMesh(kHazard);
   constexpr int kDashes = 4;
   constexpr float kSide = 1.06f, kDash = kSide / (2 * kDashes - 1);
