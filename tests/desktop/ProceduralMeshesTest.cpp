@@ -41,6 +41,21 @@ TEST(ProceduralMeshesTest, EveryMeshHasUnitNormalsAndTrianglesFacingOutward) {
   }
 }
 
+// One draw colours every part from the corner's slot, so a corner must carry the slot of the
+// part whose triangles use it, and no mesh may have more slots than a draw can colour.
+TEST(ProceduralMeshesTest, EveryCornerCarriesTheSlotOfThePartThatUsesIt) {
+  for (const std::string& name : ProceduralMeshes::Names()) {
+    SCOPED_TRACE(name);
+    const MeshData mesh = *ProceduralMeshes::Build(name);
+    ASSERT_LE(mesh.subMeshes.size(), static_cast<std::size_t>(kMaxSubMeshes));
+    for (std::size_t part = 0; part < mesh.subMeshes.size(); ++part) {
+      const SubMesh& sub = mesh.subMeshes[part];
+      for (std::uint32_t i = sub.firstIndex; i < sub.firstIndex + sub.indexCount; ++i)
+        ASSERT_EQ(mesh.vertices[mesh.indices[i]].slot, static_cast<float>(part)) << "index " << i;
+    }
+  }
+}
+
 TEST(ProceduralMeshesTest, BusRunsAlongXAndGrowsWiderWithTheBlendWeight) {
   const MeshData bus = *ProceduralMeshes::Build("Bus");
   constexpr int kLength = 0, kHeight = 1, kWidth = 2;

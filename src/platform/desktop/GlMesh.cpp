@@ -4,7 +4,9 @@
 
 namespace curbside {
 
-GlMesh::GlMesh(const MeshData& mesh) : subMeshes_(mesh.subMeshes), rig_(mesh.rig), pivots_(mesh.pivots) {
+GlMesh::GlMesh(const MeshData& mesh)
+    : subMeshes_(mesh.subMeshes), indexCount_(static_cast<std::uint32_t>(mesh.indices.size())), rig_(mesh.rig),
+      pivots_(mesh.pivots) {
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
   glGenBuffers(1, &indexBuffer_);
@@ -25,6 +27,8 @@ GlMesh::GlMesh(const MeshData& mesh) : subMeshes_(mesh.subMeshes), rig_(mesh.rig
   }
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, joint)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, slot)));
   // The vertex array keeps the index buffer binding; unbind it first so nothing else inherits it.
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -43,6 +47,13 @@ void GlMesh::Draw(std::size_t index) const {
   glBindVertexArray(vertexArray_);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(static_cast<std::size_t>(part.firstIndex) * sizeof(std::uint32_t)));
+  glBindVertexArray(0);
+}
+
+void GlMesh::DrawAll() const {
+  if (indexCount_ == 0) return;
+  glBindVertexArray(vertexArray_);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
 }
 

@@ -44,12 +44,6 @@ void SetFloat(const GlShaderProgram& p, const char* name, float v) { glUniform1f
 
 bool IsOpaqueColor(glm::vec4 color) { return color.a >= 0.999f; }
 
-// Whether part `index` of the item's mesh is drawn with the opaque surfaces (or else with the
-// see-through ones, such as a bus's glass).
-bool PartIsOpaque(const DrawItem& item, const GlMesh& mesh, std::size_t index) {
-  return IsOpaqueColor(SceneDrawList::SlotColor(item.slots, index, mesh.Part(index).defaultColor));
-}
-
 // A mirrored object (negative scale) turns its triangles over on screen.
 bool Mirrors(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0.0f; }
 
@@ -92,9 +86,31 @@ const GlMesh& GlRenderer::MeshFor(const std::string& name) {
   return *meshes_.at("Cube");
 }
 
+GlRenderer::PartColors GlRenderer::ColorsOf(const DrawItem& item, const GlMesh& mesh) {
+  PartColors parts;
+  parts.count = std::min(mesh.SubMeshCount(), parts.colors.size());
+  for (std::size_t part = 0; part < parts.count; ++part) {
+    parts.colors[part] = SceneDrawList::SlotColor(item.slots, part, mesh.Part(part).defaultColor);
+    (IsOpaqueColor(parts.colors[part]) ? parts.anyOpaque : parts.anyClear) = true;
+  }
+  return parts;
+}
+
+void GlRenderer::DrawParts(const GlMesh& mesh, const PartColors& parts, bool opaqueParts) {
+  // Most objects are opaque all over: one draw for every part, the colours picked per corner.
+  if (opaqueParts ? !parts.anyClear : !parts.anyOpaque) {
+    mesh.DrawAll();
+    return;
+  }
+  for (std::size_t part = 0; part < parts.count; ++part)
+    if (IsOpaqueColor(parts.colors[part]) == opaqueParts) mesh.Draw(part);
+}
+
 void GlRenderer::SetObjectUniforms(const GlShaderProgram& program, const DrawItem& item, const GlMesh& mesh,
-                                   float inflate) const {
+                                   const PartColors& parts, float inflate) const {
   SetMat4(program, "uModel", item.model);
+  glUniform4fv(program.Uniform("uSlotColors[0]"), static_cast<GLsizei>(parts.colors.size()),
+               glm::value_ptr(parts.colors[0]));
   const MeshPose::Joints joints = MeshPose::Pose(mesh.Rig(), mesh.Pivots(), item.pose);
   glUniformMatrix4fv(program.Uniform("uJoints[0]"), kMaxJoints, GL_FALSE, glm::value_ptr(joints[0]));
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -117,38 +133,39 @@ void GlRenderer::Draw(Engine& engine, GLuint framebuffer, int width, int height)
   CameraProjection projection = camera->Projection();
   projection.SetPixelSize(width, height);
   const std::vector<DrawItem> items = SceneDrawList::Collect(engine);
+  std::vector<PartColors> colors;
+  colors.reserve(items.size());
+  for (const DrawItem& item : items) colors.push_back(ColorsOf(item, MeshFor(item.mesh)));
 
   // Step 1: shadow map from the light.
   const bool shadows = shadows_ && !items.empty();
   glm::mat4 lightViewProjection(1.0f);
   if (shadows) {
     lightViewProjection = ShadowFrustum::Fit(projection, kTowardLight);
-    DrawShadowMap(items, lightViewProjection);
+    DrawShadowMap(items, colors, lightViewProjection);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
   }
 
   // Step 2: opaque surfaces, then outlines around them, then see-through surfaces far to near.
   // One object may have both (a bus's body and its glass): each pass draws its own parts.
-  std::vector<const DrawItem*> opaque, clear;
-  for (const DrawItem& item : items) {
-    const GlMesh& mesh = MeshFor(item.mesh);
-    bool anyOpaque = false, anyClear = false;
-    for (std::size_t part = 0; part < mesh.SubMeshCount(); ++part) (PartIsOpaque(item, mesh, part) ? anyOpaque : anyClear) = true;
-    if (anyOpaque) opaque.push_back(&item);
-    if (anyClear) clear.push_back(&item);
+  std::vector<std::size_t> opaque, clear;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (colors[i].anyOpaque) opaque.push_back(i);
+    if (colors[i].anyClear) clear.push_back(i);
   }
   const glm::vec3 eye = projection.Position();
-  std::sort(clear.begin(), clear.end(), [&](const DrawItem* a, const DrawItem* b) {
-    return glm::distance(glm::vec3(a->model[3]), eye) > glm::distance(glm::vec3(b->model[3]), eye);
+  std::sort(clear.begin(), clear.end(), [&](std::size_t a, std::size_t b) {
+    return glm::distance(glm::vec3(items[a].model[3]), eye) > glm::distance(glm::vec3(items[b].model[3]), eye);
   });
   const glm::vec3 fog(background);
-  DrawSurfaces(opaque, true, projection, lightViewProjection, fog, shadows);
-  DrawOutlines(items, projection.ProjectionMatrix() * projection.ViewMatrix());
+  const Surfaces scene{items, colors};
+  DrawSurfaces(scene, opaque, true, projection, lightViewProjection, fog, shadows);
+  DrawOutlines(scene, projection.ProjectionMatrix() * projection.ViewMatrix());
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawSurfaces(clear, false, projection, lightViewProjection, fog, shadows);
+  DrawSurfaces(scene, clear, false, projection, lightViewProjection, fog, shadows);
   const glm::mat4 viewProjection = projection.ProjectionMatrix() * projection.ViewMatrix();
   overlay_.Draw(SceneDrawList::CollectOverlays(engine), viewProjection, glyphs_);
   // World-space canvases last, so one that asks to show over everything does.
@@ -156,7 +173,8 @@ void GlRenderer::Draw(Engine& engine, GLuint framebuffer, int width, int height)
   RestoreDefaultState();
 }
 
-void GlRenderer::DrawShadowMap(const std::vector<DrawItem>& items, const glm::mat4& lightViewProjection) {
+void GlRenderer::DrawShadowMap(const std::vector<DrawItem>& items, const std::vector<PartColors>& colors,
+                               const glm::mat4& lightViewProjection) {
   shadowMap_.BeginWrite();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -167,19 +185,20 @@ void GlRenderer::DrawShadowMap(const std::vector<DrawItem>& items, const glm::ma
   depth_.Use();
   SetMat4(depth_, "uViewProjection", lightViewProjection);
   SetMat4(depth_, "uLightViewProjection", lightViewProjection);
-  for (const DrawItem& item : items) {
-    const GlMesh& mesh = MeshFor(item.mesh);
-    SetObjectUniforms(depth_, item, mesh, 0.0f);
+  for (std::size_t i = 0; i < items.size(); ++i) {
     // Glass lets the light through.
-    for (std::size_t part = 0; part < mesh.SubMeshCount(); ++part)
-      if (PartIsOpaque(item, mesh, part)) mesh.Draw(part);
+    if (!colors[i].anyOpaque) continue;
+    const GlMesh& mesh = MeshFor(items[i].mesh);
+    SetObjectUniforms(depth_, items[i], mesh, colors[i], 0.0f);
+    DrawParts(mesh, colors[i], true);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::DrawSurfaces(const std::vector<const DrawItem*>& items, bool opaqueParts, const CameraProjection& camera,
-                              const glm::mat4& lightViewProjection, glm::vec3 fogColor, bool shadows) {
-  if (items.empty()) return;
+void GlRenderer::DrawSurfaces(const Surfaces& scene, const std::vector<std::size_t>& order, bool opaqueParts,
+                              const CameraProjection& camera, const glm::mat4& lightViewProjection, glm::vec3 fogColor,
+                              bool shadows) {
+  if (order.empty()) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // The camera's view matrix mirrors, so outward faces arrive clockwise on screen.
@@ -198,20 +217,17 @@ void GlRenderer::DrawSurfaces(const std::vector<const DrawItem*>& items, bool op
   SetFloat(lit_, "uShadowStrength", shadows ? kShadowStrength : 0.0f);
   glUniform1i(lit_.Uniform("uShadowMap"), kShadowUnit);
   shadowMap_.Bind(kShadowUnit);
-  for (const DrawItem* item : items) {
-    const GlMesh& mesh = MeshFor(item->mesh);
-    SetObjectUniforms(lit_, *item, mesh, 0.0f);
-    SetFloat(lit_, "uHighlight", item->highlighted ? 1.0f : 0.0f);
-    for (std::size_t part = 0; part < mesh.SubMeshCount(); ++part) {
-      const glm::vec4 color = SceneDrawList::SlotColor(item->slots, part, mesh.Part(part).defaultColor);
-      if (IsOpaqueColor(color) != opaqueParts) continue;
-      SetVec4(lit_, "uColor", color);
-      mesh.Draw(part);
-    }
+  for (std::size_t i : order) {
+    const DrawItem& item = scene.items[i];
+    const GlMesh& mesh = MeshFor(item.mesh);
+    SetObjectUniforms(lit_, item, mesh, scene.colors[i], 0.0f);
+    SetFloat(lit_, "uHighlight", item.highlighted ? 1.0f : 0.0f);
+    DrawParts(mesh, scene.colors[i], opaqueParts);
   }
 }
 
-void GlRenderer::DrawOutlines(const std::vector<DrawItem>& items, const glm::mat4& viewProjection) {
+void GlRenderer::DrawOutlines(const Surfaces& scene, const glm::mat4& viewProjection) {
+  const std::vector<DrawItem>& items = scene.items;
   const bool any = std::any_of(items.begin(), items.end(), [](const DrawItem& i) { return i.outlined; });
   if (!any) return;
   // The shell's back faces, pushed out along the normals, show only around the silhouette.
@@ -223,11 +239,11 @@ void GlRenderer::DrawOutlines(const std::vector<DrawItem>& items, const glm::mat
   SetMat4(outline_, "uViewProjection", viewProjection);
   SetMat4(outline_, "uLightViewProjection", glm::mat4(1.0f));
   SetVec4(outline_, "uColor", kOutlineColor);
-  for (const DrawItem& item : items) {
-    if (!item.outlined) continue;
-    const GlMesh& mesh = MeshFor(item.mesh);
-    SetObjectUniforms(outline_, item, mesh, kOutlineWidth);
-    for (std::size_t part = 0; part < mesh.SubMeshCount(); ++part) mesh.Draw(part);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].outlined) continue;
+    const GlMesh& mesh = MeshFor(items[i].mesh);
+    SetObjectUniforms(outline_, items[i], mesh, scene.colors[i], kOutlineWidth);
+    mesh.DrawAll();
   }
   glCullFace(GL_BACK);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/desktop/GlApi.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -9,6 +10,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/desktop/GlMesh.h"
 #include "platform/desktop/GlOverlayRenderer.h"
@@ -58,13 +60,32 @@ class GlRenderer {
   void Draw(Engine& engine, GLuint framebuffer, int width, int height);
 
  private:
+  // The colour of each part of an item's mesh this frame, and which kinds it has.
+  struct PartColors {
+    std::array<glm::vec4, kMaxSubMeshes> colors{};
+    std::size_t count = 0;
+    bool anyOpaque = false;
+    bool anyClear = false;  // see-through, such as a bus's glass
+  };
+  // The frame's draw items with their colours, side by side.
+  struct Surfaces {
+    const std::vector<DrawItem>& items;
+    const std::vector<PartColors>& colors;
+  };
+
   const GlMesh& MeshFor(const std::string& name);
-  void DrawShadowMap(const std::vector<DrawItem>& items, const glm::mat4& lightViewProjection);
-  // Draws the items' opaque parts, or their see-through parts when opaqueParts is false.
-  void DrawSurfaces(const std::vector<const DrawItem*>& items, bool opaqueParts, const CameraProjection& camera,
-                    const glm::mat4& lightViewProjection, glm::vec3 fogColor, bool shadows);
-  void DrawOutlines(const std::vector<DrawItem>& items, const glm::mat4& viewProjection);
-  void SetObjectUniforms(const GlShaderProgram& program, const DrawItem& item, const GlMesh& mesh, float inflate) const;
+  static PartColors ColorsOf(const DrawItem& item, const GlMesh& mesh);
+  // Draws the mesh's opaque parts, or its see-through parts when opaqueParts is false.
+  static void DrawParts(const GlMesh& mesh, const PartColors& parts, bool opaqueParts);
+  void DrawShadowMap(const std::vector<DrawItem>& items, const std::vector<PartColors>& colors,
+                     const glm::mat4& lightViewProjection);
+  // Draws the opaque or see-through parts of the items at `order` (indices into scene.items).
+  void DrawSurfaces(const Surfaces& scene, const std::vector<std::size_t>& order, bool opaqueParts,
+                    const CameraProjection& camera, const glm::mat4& lightViewProjection, glm::vec3 fogColor,
+                    bool shadows);
+  void DrawOutlines(const Surfaces& scene, const glm::mat4& viewProjection);
+  void SetObjectUniforms(const GlShaderProgram& program, const DrawItem& item, const GlMesh& mesh,
+                         const PartColors& parts, float inflate) const;
   static void RestoreDefaultState();
 
   GlShaderProgram lit_;

@@ -7,6 +7,7 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aBlendDelta;
 layout(location = 3) in float aJoint;
+layout(location = 4) in float aSlot;
 uniform mat4 uModel;
 uniform mat4 uJoints[8];
 uniform mat3 uNormalMatrix;
@@ -14,9 +15,11 @@ uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uBlend;
 uniform float uInflate;
+uniform vec4 uSlotColors[8];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vLightClip;
+flat out vec4 vColor;
 void main() {
   // Joints only turn (legs, arms, wheels), so their upper 3 x 3 also turns the normal.
   mat4 joint = uJoints[int(aJoint + 0.5)];
@@ -26,6 +29,7 @@ void main() {
   vWorld = world.xyz;
   vNormal = normal;
   vLightClip = uLightViewProjection * world;
+  vColor = uSlotColors[int(aSlot + 0.5)];
   gl_Position = uViewProjection * world;
 }
 )";
@@ -34,7 +38,7 @@ const char* const GlSceneShaders::kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLightClip;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform float uHighlight;
 uniform vec3 uTowardLight;
 uniform vec3 uLightColor;
@@ -61,7 +65,7 @@ float Lit(vec3 n) {
 
 void main() {
   vec3 n = normalize(vNormal);
-  vec3 base = uColor.rgb;
+  vec3 base = vColor.rgb;
   vec3 toCamera = normalize(uCameraPosition - vWorld);
   float diffuse = max(dot(n, uTowardLight), 0.0);
   float lit = diffuse > 0.0 ? mix(1.0, Lit(n), uShadowStrength) : 1.0;
@@ -74,7 +78,7 @@ void main() {
   float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 2.0);
   color += uHighlight * base * (0.2 + 0.4 * rim);
   float fog = smoothstep(uFogRange.x, uFogRange.y, length(vWorld - uCameraPosition));
-  fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
+  fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
 }
 )";
 

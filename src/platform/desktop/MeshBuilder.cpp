@@ -1,6 +1,7 @@
 #include "platform/desktop/MeshBuilder.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -11,6 +12,7 @@
 namespace curbside {
 
 void MeshBuilder::BeginSubMesh(std::optional<glm::vec4> defaultColor) {
+  assert(mesh_.subMeshes.size() < static_cast<std::size_t>(kMaxSubMeshes));
   mesh_.subMeshes.push_back({static_cast<std::uint32_t>(mesh_.indices.size()), 0, defaultColor});
 }
 
@@ -25,6 +27,7 @@ std::uint32_t MeshBuilder::AddVertex(glm::vec3 position, glm::vec3 normal) {
   v.normal = glm::normalize(normalMatrix * normal);
   if (blend_) v.blendDelta = blend_(v.position);
   v.joint = joint_;
+  v.slot = mesh_.subMeshes.empty() ? 0.0f : static_cast<float>(mesh_.subMeshes.size() - 1);
   mesh_.vertices.push_back(v);
   return static_cast<std::uint32_t>(mesh_.vertices.size() - 1);
 }

@@ -22,6 +22,7 @@ class MeshBuilder {
   explicit MeshBuilder(std::string name) { mesh_.name = std::move(name); }
 
   // Starts the next material slot; shapes added before the first call go to slot 0.
+  // [Limit: at most kMaxSubMeshes slots]
   void BeginSubMesh(std::optional<glm::vec4> defaultColor = std::nullopt);
   // Applies to shapes added afterwards. A mirroring transform is fine: winding is kept outward.
   void SetTransform(const glm::mat4& transform) { transform_ = transform; }

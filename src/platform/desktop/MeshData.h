@@ -11,12 +11,14 @@ namespace curbside {
 
 // One corner of a triangle. blendDelta is where blend shape 0 moves the corner at full weight
 // (world units in the mesh's own space); most meshes leave it zero. joint: the moving part the
-// corner belongs to (MeshData::Rig), 0 for the rigid rest of the mesh.
+// corner belongs to (MeshData::Rig), 0 for the rigid rest of the mesh. slot: the sub-mesh whose
+// triangles use the corner, so one draw can colour every part.
 struct MeshVertex {
   glm::vec3 position{0.0f};
   glm::vec3 normal{0.0f, 1.0f, 0.0f};  // unit length
   glm::vec3 blendDelta{0.0f};
   float joint = 0.0f;  // a whole number 0 .. kMaxJoints - 1, a float for the vertex stream
+  float slot = 0.0f;   // a whole number 0 .. kMaxSubMeshes - 1, a float for the vertex stream
 };
 
 // How a mesh moves: which of its parts turn, about which pivot. The renderer poses them
@@ -27,6 +29,8 @@ enum class MeshRig {
   Wheels,   // joints 1 .. 4: wheels rolling about their own axle (mesh z), the mesh driving along +x
 };
 inline constexpr int kMaxJoints = 8;
+// Material slots a mesh may have: the renderer hands the colours of all of them to one draw.
+inline constexpr int kMaxSubMeshes = 8;
 
 // A run of triangles drawn with one material slot. Parts that players never recolour (wheels,
 // faces, lane marks) carry their own colour, used when the renderer gives no material for them.
