@@ -53,7 +53,8 @@ GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() = default;
 
 const std::vector<std::string>& GlRenderer::ProgramNames() {
-  static const std::vector<std::string> names{"lit", "outline", "shadow depth", GlOverlayRenderer::kProgramName};
+  static const std::vector<std::string> names{"lit", "outline", "shadow depth", GlOverlayRenderer::kProgramName,
+                                              "lit without shadows"};
   return names;
 }
 
@@ -63,6 +64,8 @@ bool GlRenderer::Initialise(std::string& error) {
   if (!outline_.Build(names[1], GlSceneShaders::kVertex, GlSceneShaders::kOutlineFragment, error)) return false;
   if (!depth_.Build(names[2], GlSceneShaders::kVertex, GlSceneShaders::kDepthFragment, error)) return false;
   if (!overlay_.Initialise(error)) return false;
+  const std::string unshadowed = std::string(GlSceneShaders::kNoShadowsDefine) + GlSceneShaders::kLitFragment;
+  if (!litUnshadowed_.Build(names[4], GlSceneShaders::kVertex, unshadowed.c_str(), error)) return false;
   for (const std::string& name : ProceduralMeshes::Names())
     meshes_.emplace(name, std::make_unique<GlMesh>(*ProceduralMeshes::Build(name)));
   SetShadows(shadows_);
@@ -204,24 +207,27 @@ void GlRenderer::DrawSurfaces(const Surfaces& scene, const std::vector<std::size
   // The camera's view matrix mirrors, so outward faces arrive clockwise on screen.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  lit_.Use();
-  SetMat4(lit_, "uViewProjection", camera.ProjectionMatrix() * camera.ViewMatrix());
-  SetMat4(lit_, "uLightViewProjection", lightViewProjection);
-  SetVec3(lit_, "uTowardLight", kTowardLight);
-  SetVec3(lit_, "uLightColor", kLightColor);
-  SetVec3(lit_, "uSkyAmbient", kSkyAmbient);
-  SetVec3(lit_, "uGroundAmbient", kGroundAmbient);
-  SetVec3(lit_, "uCameraPosition", camera.Position());
-  SetVec3(lit_, "uFogColor", fogColor);
-  glUniform2f(lit_.Uniform("uFogRange"), kFogStart, kFogEnd);
-  SetFloat(lit_, "uShadowStrength", shadows ? kShadowStrength : 0.0f);
-  glUniform1i(lit_.Uniform("uShadowMap"), kShadowUnit);
-  shadowMap_.Bind(kShadowUnit);
+  const GlShaderProgram& lit = shadows ? lit_ : litUnshadowed_;
+  lit.Use();
+  SetMat4(lit, "uViewProjection", camera.ProjectionMatrix() * camera.ViewMatrix());
+  SetMat4(lit, "uLightViewProjection", lightViewProjection);
+  SetVec3(lit, "uTowardLight", kTowardLight);
+  SetVec3(lit, "uLightColor", kLightColor);
+  SetVec3(lit, "uSkyAmbient", kSkyAmbient);
+  SetVec3(lit, "uGroundAmbient", kGroundAmbient);
+  SetVec3(lit, "uCameraPosition", camera.Position());
+  SetVec3(lit, "uFogColor", fogColor);
+  glUniform2f(lit.Uniform("uFogRange"), kFogStart, kFogEnd);
+  if (shadows) {
+    SetFloat(lit, "uShadowStrength", kShadowStrength);
+    glUniform1i(lit.Uniform("uShadowMap"), kShadowUnit);
+    shadowMap_.Bind(kShadowUnit);
+  }
   for (std::size_t i : order) {
     const DrawItem& item = scene.items[i];
     const GlMesh& mesh = MeshFor(item.mesh);
-    SetObjectUniforms(lit_, item, mesh, scene.colors[i], 0.0f);
-    SetFloat(lit_, "uHighlight", item.highlighted ? 1.0f : 0.0f);
+    SetObjectUniforms(lit, item, mesh, scene.colors[i], 0.0f);
+    SetFloat(lit, "uHighlight", item.highlighted ? 1.0f : 0.0f);
     DrawParts(mesh, scene.colors[i], opaqueParts);
   }
 }

@@ -37,7 +37,8 @@ class GlRenderer {
   static constexpr int kShadowMapSize = 2048;  // texels per side
 
   // The programs by the names a shader warm-up list gives them.
-  static const std::vector<std::string>& ProgramNames();  // "lit", "outline", "shadow depth", "sprite"
+  // "lit", "outline", "shadow depth", "sprite", "lit without shadows"
+  static const std::vector<std::string>& ProgramNames();
 
   GlRenderer();
   ~GlRenderer();
@@ -89,6 +90,7 @@ class GlRenderer {
   static void RestoreDefaultState();
 
   GlShaderProgram lit_;
+  GlShaderProgram litUnshadowed_;  // simple lighting: the same surfaces, the shadow map never read
   GlShaderProgram outline_;
   GlShaderProgram depth_;
   GlShadowMap shadowMap_;

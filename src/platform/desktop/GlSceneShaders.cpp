@@ -51,6 +51,9 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 out vec4 fragColor;
 
+#ifdef NO_SHADOWS
+float Lit(vec3 n) { return 1.0; }
+#else
 float Lit(vec3 n) {
   vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -62,6 +65,7 @@ float Lit(vec3 n) {
       lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
   return lit / 9.0;
 }
+#endif
 
 void main() {
   vec3 n = normalize(vNormal);
@@ -81,6 +85,8 @@ void main() {
   fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
 }
 )";
+
+const char* const GlSceneShaders::kNoShadowsDefine = "#define NO_SHADOWS\n";
 
 const char* const GlSceneShaders::kOutlineFragment = R"(
 uniform vec4 uColor;

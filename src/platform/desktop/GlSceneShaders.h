@@ -8,6 +8,8 @@ namespace curbside {
 struct GlSceneShaders {
   static const char* const kVertex;
   static const char* const kLitFragment;      // lit, shadowed, highlighted, fogged surfaces
+  // Put before kLitFragment, leaves the shadow map unread: simple lighting pays nothing for it.
+  static const char* const kNoShadowsDefine;
   static const char* const kOutlineFragment;  // flat colour
   static const char* const kDepthFragment;    // depth only, for the shadow map
 };
