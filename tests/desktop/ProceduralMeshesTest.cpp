@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 namespace curbside {
@@ -92,6 +94,33 @@ TEST(ProceduralMeshesTest, FiguresAndVehiclesStandOnTheirOrigin) {
     EXPECT_NEAR(mesh.MinAt(0.0f).y, 0.0f, 1e-5f) << c.name;
     EXPECT_NEAR(mesh.MaxAt(0.0f).y, c.top, 1e-3f) << c.name;
   }
+}
+
+// The shadow a figure casts comes from its stand-in: it must move as the figure does, fill the
+// same outline within a little more than a shadow texel without reaching past it (or the
+// figure's lit sides would fall in its shadow), in far fewer triangles.
+TEST(ProceduralMeshesTest, TheFigureShadowStandInMovesAndMeasuresAsTheFigure) {
+  const MeshData figure = *ProceduralMeshes::Build("Passenger");
+  const MeshData shadow = *ProceduralMeshes::Build("PassengerShadow");
+  EXPECT_EQ(shadow.rig, figure.rig);
+  ASSERT_EQ(shadow.pivots.size(), figure.pivots.size());
+  for (std::size_t joint = 1; joint < figure.pivots.size(); ++joint) EXPECT_EQ(shadow.pivots[joint], figure.pivots[joint]);
+  for (int axis = 0; axis < 3; ++axis) {
+    SCOPED_TRACE(axis);
+    EXPECT_GE(shadow.MinAt(0.0f)[axis], figure.MinAt(0.0f)[axis] - 1e-5f);
+    EXPECT_LE(shadow.MaxAt(0.0f)[axis], figure.MaxAt(0.0f)[axis] + 1e-5f);
+    EXPECT_LT(shadow.MinAt(0.0f)[axis], figure.MinAt(0.0f)[axis] + 0.03f);
+    EXPECT_GT(shadow.MaxAt(0.0f)[axis], figure.MaxAt(0.0f)[axis] - 0.03f);
+  }
+  // Each limb of the stand-in hangs from the figure's joint for that limb.
+  for (int joint = 1; joint <= 4; ++joint) {
+    auto uses = [joint](const MeshData& mesh) {
+      return std::any_of(mesh.vertices.begin(), mesh.vertices.end(),
+                         [joint](const MeshVertex& v) { return v.joint == static_cast<float>(joint); });
+    };
+    EXPECT_EQ(uses(shadow), uses(figure)) << "joint " << joint;
+  }
+  EXPECT_LT(shadow.TriangleCount() * 2, figure.TriangleCount());
 }
 
 TEST(ProceduralMeshesTest, UnknownNamesBuildNothing) {

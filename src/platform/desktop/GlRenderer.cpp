@@ -68,6 +68,9 @@ bool GlRenderer::Initialise(std::string& error) {
   if (!litUnshadowed_.Build(names[4], GlSceneShaders::kVertex, unshadowed.c_str(), error)) return false;
   for (const std::string& name : ProceduralMeshes::Names())
     meshes_.emplace(name, std::make_unique<GlMesh>(*ProceduralMeshes::Build(name)));
+  // A mesh named NAME + "Shadow" stands in for NAME in the shadow map.
+  for (const auto& [name, mesh] : meshes_)
+    if (auto proxy = meshes_.find(name + "Shadow"); proxy != meshes_.end()) shadowProxies_.emplace(name, proxy->second.get());
   SetShadows(shadows_);
   RestoreDefaultState();
   return true;
@@ -191,6 +194,13 @@ void GlRenderer::DrawShadowMap(const std::vector<DrawItem>& items, const std::ve
   for (std::size_t i = 0; i < items.size(); ++i) {
     // Glass lets the light through.
     if (!colors[i].anyOpaque) continue;
+    // An object opaque all over may cast the shadow of a coarser stand-in.
+    const auto proxy = colors[i].anyClear ? shadowProxies_.end() : shadowProxies_.find(items[i].mesh);
+    if (proxy != shadowProxies_.end()) {
+      SetObjectUniforms(depth_, items[i], *proxy->second, colors[i], 0.0f);
+      proxy->second->DrawAll();
+      continue;
+    }
     const GlMesh& mesh = MeshFor(items[i].mesh);
     SetObjectUniforms(depth_, items[i], mesh, colors[i], 0.0f);
     DrawParts(mesh, colors[i], true);

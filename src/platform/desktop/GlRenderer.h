@@ -100,6 +100,8 @@ class GlRenderer {
   bool shadowMapRefused_ = false;
   std::map<std::string, std::unique_ptr<GlMesh>, std::less<>> meshes_;
   std::set<std::string, std::less<>> unknownMeshes_;  // warned about once each
+  // What casts the shadow of a mesh, by the mesh's name, where a coarser stand-in exists.
+  std::map<std::string, const GlMesh*, std::less<>> shadowProxies_;
 };
 
 }  // namespace curbside

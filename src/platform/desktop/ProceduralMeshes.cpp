@@ -51,7 +51,7 @@ glm::vec3 BusBulge(glm::vec3 p) {
 
 const std::vector<std::string>& ProceduralMeshes::Names() {
   static const std::vector<std::string> names{"Cube", "Plane", "Ground", "Road", "Cylinder",
-                                              "Sphere", "Passenger", "Bus", "BusSign", "Seat",
+                                              "Sphere", "Passenger", "PassengerShadow", "Bus", "BusSign", "Seat",
                                               "StackBase", "ExitTile", "Barrier", "DockPad", "BusBay"};
   return names;
 }
@@ -63,6 +63,7 @@ std::optional<MeshData> ProceduralMeshes::Build(std::string_view name) {
   if (name == "Cylinder") return Cylinder();
   if (name == "Sphere") return Sphere();
   if (name == "Passenger") return Passenger();
+  if (name == "PassengerShadow") return PassengerShadow();
   if (name == "Bus") return Bus();
   if (name == "BusSign") return BusSign();
   if (name == "Seat") return Seat();
@@ -116,15 +117,43 @@ MeshData ProceduralMeshes::Sphere() {
   return b.Finish();
 }
 
-MeshData ProceduralMeshes::Passenger() {
-  MeshBuilder b("Passenger");
+namespace {
+constexpr float kHip = 0.31f, kShoulder = 0.6f, kLegX = 0.085f, kArmX = 0.215f;
+}  // namespace
+
+void ProceduralMeshes::SetFigurePivots(MeshBuilder& b) {
   // Joints: legs about the hips, arms about the shoulders (MeshRig::Figure).
-  constexpr float kHip = 0.31f, kShoulder = 0.6f, kLegX = 0.085f, kArmX = 0.215f;
   for (int side = 0; side < 2; ++side) {
     const float x = side == 0 ? -1.0f : 1.0f;
     b.SetPivot(MeshRig::Figure, 1 + side, {x * kLegX, kHip, 0});
     b.SetPivot(MeshRig::Figure, 3 + side, {x * kArmX, kShoulder, 0});
   }
+}
+
+MeshData ProceduralMeshes::PassengerShadow() {
+  MeshBuilder b("PassengerShadow");
+  SetFigurePivots(b);
+  // The figure's shapes coarsened to what a blurred shadow a few texels across can show, no
+  // hair, eyes, hands or neck. Every shape lies inside the figure's own: a stand-in bulging
+  // out of the figure would shade the figure's lit sides.
+  b.BeginSubMesh();
+  b.AddRoundedBox({0, 0.47f, 0}, {0.34f, 0.35f, 0.25f}, 0.1f, {1, 1, 1}, 1);
+  b.AddSphere({0, 0.765f, 0.01f}, 0.145f, 4, 8);
+  for (int side = 0; side < 2; ++side) {
+    const float x = side == 0 ? -1.0f : 1.0f;
+    b.SetJoint(3 + side);
+    b.AddCylinder({x * kArmX, 0.36f, 0}, 0.055f, 0.065f, 0.27f, 4, false);
+    b.SetJoint(1 + side);
+    b.AddCylinder({x * kLegX, 0.04f, 0}, 0.065f, 0.075f, 0.29f, 4, false);
+    b.AddBox({x * kLegX, 0.03f, 0.03f}, {0.11f, 0.06f, 0.18f});
+  }
+  b.SetJoint(0);
+  return b.Finish();
+}
+
+MeshData ProceduralMeshes::Passenger() {
+  MeshBuilder b("Passenger");
+  SetFigurePivots(b);
   // A board holds a few hundred figures, each a couple of dozen pixels tall on a phone: their
   // corners are few, since each one costs every figure in every pass.
   // 0: clothes, the colour the player matches: the torso and the sleeves.

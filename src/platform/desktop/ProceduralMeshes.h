@@ -21,6 +21,8 @@ namespace curbside {
 //   Passenger a little figure 0.92 tall, feet at the origin, facing +z, rigged as a figure
 //             (legs and arms turn): 0 clothes (torso and sleeves), 1 skin, 2 trousers, 3 hair
 //             and eyes, 4 shoes.
+//   PassengerShadow  what a figure casts: the same rig and outline, inside the figure, in
+//             under half the triangles, one part. The renderer draws it into the shadow map in the figure's place.
 //   Bus       3 long (x), 1.2 wide (z), 1.23 tall, wheels on y = 0, nose towards +x (the way
 //             buses drive along the road), door on its +z side: 0 glass (side windows, windscreen,
 //             roof light), 1 paint (rounded lower body, pillars, roof), 2 bumpers and hubcaps,
@@ -52,6 +54,8 @@ class ProceduralMeshes {
   static MeshData Cylinder();
   static MeshData Sphere();
   static MeshData Passenger();
+  static MeshData PassengerShadow();
+  static void SetFigurePivots(MeshBuilder& b);
   static MeshData Bus();
   static void AddWheels(MeshBuilder& b, const glm::mat4& turn, bool hubcaps);
   static MeshData BusSign();
