@@ -17,6 +17,14 @@ int Component::IndexOfType(const std::type_info& type) {
 
 Time& Component::time() const { return engine().time(); }
 
+void Component::Mark(std::vector<bool>& types) const {
+  const auto type = static_cast<std::size_t>(DynamicTypeIndex());
+  if (type >= types.size()) types.resize(type + 1, false);
+  if (types[type]) return;
+  types[type] = true;
+  ++ticklessVersion_;
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/routines/Routine.h"
 #include "platform/scene/GameObject.h"
@@ -48,13 +50,19 @@ class Component : public Object {
     if (typeIndex_ < 0) typeIndex_ = IndexOfType(typeid(*this));
     return typeIndex_;
   }
+  // False once a component of the same dynamic type ran the empty tick (late tick) of this base
+  // class: the type has none of its own, so the scene leaves it out of that walk.
+  bool MayTick() const { return !Marked(tickless_, DynamicTypeIndex()); }
+  bool MayLateTick() const { return !Marked(lateTickless_, DynamicTypeIndex()); }
+  // Rises whenever a type is found to have no tick or no late tick.
+  static std::uint64_t TicklessVersion() { return ticklessVersion_; }
 
  protected:
   virtual void OnCreated() {}    // once, when created (or first activated)
   virtual void OnEnabled() {}    // each time it becomes active and enabled
   virtual void OnStart() {}      // once, before its first tick
-  virtual void OnTick() {}       // every frame while active and enabled
-  virtual void OnLateTick() {}   // every frame after routines and tweens
+  virtual void OnTick() { Mark(tickless_); }           // every frame while active and enabled
+  virtual void OnLateTick() { Mark(lateTickless_); }   // every frame after routines and tweens
   virtual void OnDisabled() {}   // each time it stops being active and enabled
   virtual void OnDestroyed() {}  // once, when destroyed
 
@@ -73,6 +81,14 @@ class Component : public Object {
   void RunDestroyed();
   void UpdateLiveState();
   static int IndexOfType(const std::type_info& type);
+  static bool Marked(const std::vector<bool>& types, int type) {
+    return static_cast<std::size_t>(type) < types.size() && types[static_cast<std::size_t>(type)];
+  }
+  void Mark(std::vector<bool>& types) const;
+
+  static inline std::vector<bool> tickless_;
+  static inline std::vector<bool> lateTickless_;
+  static inline std::uint64_t ticklessVersion_ = 0;
 
   GameObject* owner_ = nullptr;
   mutable int typeIndex_ = -1;

@@ -104,22 +104,29 @@ void Scene::RunPendingStarts() {
   }
 }
 
-const std::vector<Ref<Component>>& Scene::LiveComponents() {
-  // Rebuilt only when something was created, destroyed, switched or started since the last walk.
+void Scene::RefreshTickLists() {
+  // Rebuilt only when something was created, destroyed, switched or started since the last walk,
+  // or a type turned out to have nothing to do in one of them.
   const std::uint64_t version = engine_.scenes().StructureVersion();
-  if (liveVersion_ == version) return live_;
-  live_.clear();
+  const std::uint64_t tickless = Component::TicklessVersion();
+  if (listsVersion_ == version && listsTicklessVersion_ == tickless) return;
+  tickers_.clear();
+  lateTickers_.clear();
   ForEachObject([&](GameObject* o) {
-    for (auto& c : o->Components())
-      if (c->live_ && c->started_) live_.emplace_back(c.get());
+    for (auto& c : o->Components()) {
+      if (!c->live_ || !c->started_) continue;
+      if (c->MayTick()) tickers_.emplace_back(c.get());
+      if (c->MayLateTick()) lateTickers_.emplace_back(c.get());
+    }
   }, false);
-  liveVersion_ = version;
-  return live_;
+  listsVersion_ = version;
+  listsTicklessVersion_ = tickless;
 }
 
 void Scene::Tick() {
+  RefreshTickLists();
   // A copy: ticks may create or destroy components, which rebuilds the list.
-  const std::vector<Ref<Component>> snapshot = LiveComponents();
+  const std::vector<Ref<Component>> snapshot = tickers_;
   for (auto& ref : snapshot) {
     Component* c = ref.Get();
     if (c && c->live_) c->RunTick();
@@ -127,7 +134,8 @@ void Scene::Tick() {
 }
 
 void Scene::LateTick() {
-  const std::vector<Ref<Component>> snapshot = LiveComponents();
+  RefreshTickLists();
+  const std::vector<Ref<Component>> snapshot = lateTickers_;
   for (auto& ref : snapshot) {
     Component* c = ref.Get();
     if (c && c->live_) c->RunLateTick();

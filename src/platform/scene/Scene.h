@@ -103,7 +103,8 @@ class Scene {
   void RemoveRoot(GameObject* o);
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* component);
-  const std::vector<Ref<Component>>& LiveComponents();
+  // Rebuilds the tick and late-tick lists when the structure changed since the last walk.
+  void RefreshTickLists();
 
   Engine& engine_;
   std::string name_;
@@ -112,8 +113,11 @@ class Scene {
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;
-  std::vector<Ref<Component>> live_;  // live and started, hierarchy order
-  std::uint64_t liveVersion_ = 0;
+  // Live and started components in hierarchy order, of types with a tick (late tick) of their own.
+  std::vector<Ref<Component>> tickers_;
+  std::vector<Ref<Component>> lateTickers_;
+  std::uint64_t listsVersion_ = 0;
+  std::uint64_t listsTicklessVersion_ = 0;
 };
 
 }  // namespace curbside
