@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "platform/data/EnumNames.h"
+#include "platform/data/JsonFile.h"
 #include "platform/screen/ScreenOrientation.h"
 
 namespace curbside {
@@ -312,13 +313,14 @@ std::string ReplayText(const Replay& replay) {
 
 bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
   error.clear();
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::exception& e) {
-    error = std::string("not valid JSON: ") + e.what();
+  // Checked first, as every data file is: a number beyond a double is named with its place, and
+  // a value nested too deep is refused before a copy of it could overflow the stack.
+  CheckedJson parsed = ParseCheckedJson(std::string(text));
+  if (!parsed.value) {
+    error = parsed.problem;
     return false;
   }
+  const nlohmann::json& json = *parsed.value;
   Reader r(json, "replay", error);
   if (!r.IsObject()) return false;
   std::int64_t format = 0;

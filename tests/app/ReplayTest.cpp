@@ -59,6 +59,13 @@ std::string Edited(const char* pointer, const nlohmann::json& value) {
   return json.dump();
 }
 
+// The sample with its level file's Moves nested `depth` arrays deep.
+std::string DeepLevelFile(int depth) {
+  const std::string marker = "\"deep\"";
+  std::string text = Edited("/level_file", nlohmann::json{{"name", "L"}, {"rows", {"F"}}, {"handler", {{"Moves", "deep"}}}});
+  return text.replace(text.find(marker), marker.size(), std::string(depth, '[') + std::string(depth, ']'));
+}
+
 class BrokenReplayTest : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(BrokenReplayTest, IsRefusedSayingWhere) {
@@ -71,7 +78,11 @@ TEST_P(BrokenReplayTest, IsRefusedSayingWhere) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenReplayTest,
     ::testing::Values(
-        Broken{"NotJson", [] { return std::string("{\"format\": 1,"); }, "not valid JSON"},
+        Broken{"NotJson", [] { return std::string("{\"format\": 1,"); }, "not valid JSON at line 1, column 14"},
+        Broken{"NumberBeyondADouble", [] { return std::string("{\"format\": 1,\n \"dt\": 1e400}"); },
+               "number out of range at line 2, column 8"},
+        // A copy of it used to overflow the stack.
+        Broken{"LevelFileNestedTooDeep", [] { return DeepLevelFile(200000); }, "nested deeper than 64 levels at line 1"},
         Broken{"NotAnObject", [] { return std::string("[1, 2]"); }, "replay: expected an object"},
         Broken{"OtherFormat", [] { return Edited("/format", 2); }, "replay format 2"},
         Broken{"SeedTooBig", [] { return Edited("/seed", 4294967296LL); }, "field 'seed': 4294967296 outside"},
