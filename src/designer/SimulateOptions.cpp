@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/NumberOption.h"
+
 namespace curbside {
 
 ParsedSimulateCommand ParseSimulateCommand(int argc, const char* const* argv) {
@@ -12,20 +14,23 @@ ParsedSimulateCommand ParseSimulateCommand(int argc, const char* const* argv) {
       ->check(CLI::ExistingPath);
   app.add_option("--data", o.dataDir, "Directory of scene.json, templates/ and the level files")
       ->check(CLI::ExistingDirectory);
-  app.add_option("--plays", o.plays, "Plays per level (default 100)")->check(CLI::Range(1, 10000000));
-  app.add_option("--jobs", o.jobs, "Worker processes (default: one per core)")->check(CLI::Range(1, 4096));
+  app.add_option("--plays", o.plays, "Plays per level (default 100)")
+      ->check(NumberOption(1, 10000000, /*whole=*/true));
+  app.add_option("--jobs", o.jobs, "Worker processes (default: one per core)")
+      ->check(NumberOption(1, 4096, /*whole=*/true));
   std::string bot = "greedy";
   app.add_option("--bot", bot, "The player: greedy (the built-in policy), random, or novice (greedy with mistakes)")
       ->check(CLI::IsMember({"greedy", "random", "novice"}));
   app.add_option("--mistakes", o.mistakes, "The novice's chance of a random tap (default 0.25)")
-      ->check(CLI::Range(0.0, 1.0));
+      ->check(NumberOption(0.0, 1.0));
   app.add_option("--seed", o.seed, "The first seed; play i of a level uses seed + i (default 1)");
   app.add_option("--failures", o.failures, "Play as with this many failures on the level saved (default 0)")
-      ->check(CLI::Range(0, 1000000));
-  app.add_option("--streak", o.streak, "Play as with this win streak saved (default 0)")->check(CLI::Range(0, 1000000));
+      ->check(NumberOption(0, 1000000, /*whole=*/true));
+  app.add_option("--streak", o.streak, "Play as with this win streak saved (default 0)")
+      ->check(NumberOption(0, 1000000, /*whole=*/true));
   app.add_option("--time-limit", o.timeLimit, "Game seconds after which a play counts as a timeout (default 600)")
-      ->check(CLI::Range(0.1, 1e6));
-  app.add_option("--dt", o.dt, "Frame step in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+      ->check(NumberOption(0.1, 1e6));
+  app.add_option("--dt", o.dt, "Frame step in seconds (default 1/60)")->check(NumberOption(1e-4, 1.0));
   app.add_option("--csv", o.csvFile, "Write one row per play to this CSV file");
   app.add_option("--json", o.jsonFile, "Write the summary per level to this JSON file");
   app.add_option("--report", o.reportFile, "Write a self-contained HTML page of the results to this file");
