@@ -35,6 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadNumber{"EndlessSeconds", {"--seconds", "inf"}, "--seconds: not a finite number: 'inf'"},
                       BadNumber{"StepTooLong", {"--dt", "2"}, "--dt: 2 is outside 0.0001 to 1"},
                       BadNumber{"StepTooShort", {"--dt", "0.00001"}, "--dt: 0.00001 is outside 0.0001 to 1"},
+                      BadNumber{"StepBelowADouble", {"--dt", "1e-400"}, "--dt: 1e-400 is outside 0.0001 to 1"},
+                      BadNumber{"SecondsBeyondADouble", {"--seconds", "1e400"}, "--seconds: not a finite number: '1e400'"},
                       BadNumber{"NegativeSeconds", {"--seconds", "-1"}, "--seconds: -1 is below 0"},
                       BadNumber{"QualityOfLetters", {"--quality", "low"}, "--quality: not a number: 'low'"},
                       BadNumber{"QualityNotWhole", {"--quality", "0.5"}, "--quality: not a whole number: '0.5'"}),
