@@ -74,8 +74,8 @@ int RunHeadless(const LaunchOptions& options) {
   GameSession session(options);
   Replay header;
   const bool booted = session.Boot(errors, [&](GameSession& s, DataErrors&) {
-    // With a save directory, analytics go to its file as in the window.
-    if (!options.saveDir.empty())
+    // With a save directory, analytics go to its file as in the window; a replay has none.
+    if (!options.saveDir.empty() && !s.SaveDir().empty())
       s.engine().SetAnalytics(
           std::make_unique<FileAnalyticsSdk>(s.SaveDir() / std::string(FileAnalyticsSdk::DefaultFileName)));
     if (!options.recordFile.empty()) header = RecordedRun::Header(s, options.dt);

@@ -22,6 +22,9 @@ void InstallSoundAndAnalytics(GameSession& session) {
   } else {
     Debug::LogWarning(error + "; playing without sound");
   }
+  // A run without a save folder (a replay) reports nothing: its file would land in the folder
+  // the game was started from.
+  if (session.SaveDir().empty()) return;
   engine.SetAnalytics(
       std::make_unique<FileAnalyticsSdk>(session.SaveDir() / std::string(FileAnalyticsSdk::DefaultFileName)));
 }
