@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <system_error>
+
 #include "app/ComponentCatalog.h"
 #include "flow/ItemComponent.h"
 #include "board/LevelFileLoader.h"
@@ -83,8 +85,10 @@ bool GameSession::OpenStore(DataErrors& errors) {
   saveDir_ = options_.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(options_.saveDir);
   std::error_code ec;
   std::filesystem::create_directories(saveDir_, ec);
-  if (ec || !std::filesystem::is_directory(saveDir_, ec)) {
-    errors.Add(saveDir_.string() + ": cannot create save directory");
+  if (!ec && !std::filesystem::is_directory(saveDir_, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+  // The reason tells a folder that is not there from one that is there but out of reach.
+  if (ec) {
+    errors.Add(saveDir_.string() + ": cannot create save directory (" + ec.message() + ")");
     return false;
   }
   // Two games on one folder would each save over the other's progress: the second one stops.

@@ -137,5 +137,22 @@ TEST(SaveFolder, UnreadableFolderIsNamedAndTheGamePlaysWithoutSaving) {
   ::chmod(save.c_str(), 0755);
 }
 
+// It was "cannot create save directory" for a folder that is there, behind one that cannot be searched.
+TEST(SaveFolder, FolderOutOfReachIsRefusedSayingWhy) {
+  ScratchDir scratch;
+  const auto locked = scratch / "locked";
+  std::filesystem::create_directories(locked / "save");
+  ::chmod(locked.c_str(), 0);
+  AsPlayer([&] {
+    ScopedLogCapture log;
+    GameSession session(GameHarness::HeadlessOptions(locked / "save"));
+    DataErrors errors;
+    return Expect(!session.Boot(errors), "refused") &&
+           Expect(errors.Joined() == (locked / "save").string() + ": cannot create save directory (Permission denied)",
+                  "says why: " + errors.Joined());
+  });
+  ::chmod(locked.c_str(), 0755);
+}
+
 }  // namespace
 }  // namespace curbside
