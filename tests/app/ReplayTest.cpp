@@ -95,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"PositionNotNumber", [] { return Edited("/inputs/1/x", "left"); }, "input 2, field 'x'"},
         Broken{"CheckpointsOutOfOrder", [] { return Edited("/checkpoints/1/frame", 9); }, "checkpoint 2, field 'frame'"},
         Broken{"RecordNotScalar", [] { return Edited("/records/Sound", nlohmann::json::array()); }, "key 'Sound'"},
+        // It was taken, and stored as -1.
+        Broken{"RecordBeyondTheSignedRange", [] { return Edited("/records/Sound", 18446744073709551615ULL); },
+               "key 'Sound'"},
         Broken{"DeviceTooWide", [] { return Edited("/device/width", 0); }, "device, field 'width'"},
         Broken{"InsetBeyondAFloat", [] { return Edited("/device/insets/1", 5.6e58); }, "device, field 'insets'"},
         Broken{"InsetNegative", [] { return Edited("/device/insets/0", -1.0); }, "device, field 'insets'"},
