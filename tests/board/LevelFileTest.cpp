@@ -254,6 +254,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NumberOutOfRangeAsTheWholeFile", "1e400", "number out of range at line 1, column 1"},
         ErrorCase{"NumberOutOfRangeInAField", "{\"name\": \"L\",\n \"handler\": {\"Moves\": -1e999}, \"rows\": [\"F\"]}",
                   "number out of range at line 2, column 23"},
+        // It read as -1.
+        ErrorCase{"MovesBeyondTheSignedRange",
+                  R"({"name": "L", "handler": {"Moves": 18446744073709551615}, "rows": ["F"]})",
+                  "handler, field 'Moves': integer out of range"},
         ErrorCase{"NoMoves", R"({"name": "L", "handler": {"Moves": 0}, "rows": ["F"]})",
                   "handler, field 'Moves': 0; a level needs at least 1 move"},
         ErrorCase{"NothingToCarry", R"({"name": "L", "handler": {"ObjectiveAmount": -4}, "rows": ["F"]})",
