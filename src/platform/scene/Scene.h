@@ -91,7 +91,9 @@ class Scene {
 
   template <class Fn>
   static void VisitObject(GameObject* o, Fn& fn, bool includeInactive) {
-    if (!includeInactive && !o->ActiveInHierarchy()) return;
+    // The walk starts at roots and goes down only from active objects, so an object's own flag
+    // tells whether it is active in the hierarchy.
+    if (!includeInactive && !o->ActiveSelf()) return;
     fn(o);
     // Children may be added by fn; index loop keeps it valid.
     for (std::size_t i = 0; i < o->Children().size(); ++i) VisitObject(o->Children()[i], fn, includeInactive);
