@@ -1,12 +1,15 @@
 // How fast the designer's simulation plays: one bot play of a shipped level on one core (start-up
-// excluded, game seconds per CPU second), and whole simulations on 1 .. all cores (plays per
+// excluded, game seconds per CPU second), every shipped level in turn, and whole simulations on 1 .. all cores (plays per
 // second of wall clock and per CPU second, and the workers' peak memory).
 #include <sys/resource.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +62,50 @@ void BM_SimulatedBotPlay(benchmark::State& state) {
   state.counters["wins"] = benchmark::Counter(static_cast<double>(wins), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SimulatedBotPlay)->DenseRange(0, 3)->Arg(5)->Unit(benchmark::kMillisecond);
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Every shipped level once per iteration (seed = iteration), on a game booted once: the rate of
+// all of them together, and of the median and the slowest level (game seconds per CPU second).
+void BM_AllLevelsBotPlay(benchmark::State& state) {
+  GameSession session(WorkerOptions());
+  DataErrors errors;
+  if (!session.Boot(errors)) {
+    state.SkipWithError("boot failed");
+    return;
+  }
+  const auto levels = LevelSelection::InPlayOrder(session.engine().Templates(), GameSession::kMainScene);
+  PlayRunner runner(session, PlaySettings{});
+  std::vector<double> gameSeconds(levels.size(), 0.0);
+  std::vector<double> cpuSeconds(levels.size(), 0.0);
+  std::int32_t seed = 1;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      const double before = ThreadCpuSeconds();
+      gameSeconds[i] += runner.Play(levels[i], seed).gameSeconds;
+      cpuSeconds[i] += ThreadCpuSeconds() - before;
+    }
+    ++seed;
+  }
+  std::vector<double> rates;
+  double totalGame = 0;
+  double totalCpu = 0;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    rates.push_back(gameSeconds[i] / std::max(cpuSeconds[i], 1e-9));
+    totalGame += gameSeconds[i];
+    totalCpu += cpuSeconds[i];
+  }
+  std::sort(rates.begin(), rates.end());
+  state.counters["game_s_per_cpu_s"] = totalGame / std::max(totalCpu, 1e-9);
+  state.counters["median_level"] = rates.empty() ? 0.0 : rates[rates.size() / 2];
+  state.counters["slowest_level"] = rates.empty() ? 0.0 : rates.front();
+  state.counters["levels"] = static_cast<double>(levels.size());
+}
+BENCHMARK(BM_AllLevelsBotPlay)->Iterations(3)->Unit(benchmark::kSecond);
 
 // A whole simulation of range(1) plays of each of the first ten levels on range(0) workers. The
 // parallel efficiency at J workers is plays_per_wall_s(J) / (J * plays_per_wall_s(1)).
