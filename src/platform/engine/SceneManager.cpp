@@ -92,7 +92,40 @@ void SceneManager::FlushDestroys() {
   for (Scene* s : LoadedScenes()) s->FlushDestroys();
 }
 
-void SceneManager::ComponentAdded(Component& component) { liveByType_[&typeid(component)].push_back(&component); }
+void SceneManager::StructureChanged(const ComponentTypeMask& types) {
+  ++structureVersion_;
+  types.ForEachBit([&](int bit) { typeChanged_[static_cast<std::size_t>(bit)] = structureVersion_; });
+}
+
+void SceneManager::RegisterSearch(CachedSearch& cache, std::function<bool(Component*)> finds) const {
+  cache.finds = std::move(finds);
+  // Types present now; a type that comes later is classified when its first component arrives.
+  for (const auto& [type, components] : liveByType_)
+    if (!components.empty() && cache.finds(components.front())) cache.types.Add(components.front()->DynamicTypeIndex());
+  registeredSearches_.push_back(&cache);
+}
+
+bool SceneManager::IsFresh(const CachedSearch& cache) const {
+  if (cache.version == 0) return false;
+  bool fresh = true;
+  cache.types.ForEachBit([&](int bit) {
+    if (typeChanged_[static_cast<std::size_t>(bit)] > cache.version) fresh = false;
+  });
+  return fresh;
+}
+
+void SceneManager::ClassifyForSearches(Component& component) {
+  const auto type = static_cast<std::size_t>(component.DynamicTypeIndex());
+  if (type >= classifiedBy_.size()) classifiedBy_.resize(type + 1, 0);
+  for (std::size_t i = classifiedBy_[type]; i < registeredSearches_.size(); ++i)
+    if (registeredSearches_[i]->finds(&component)) registeredSearches_[i]->types.Add(static_cast<int>(type));
+  classifiedBy_[type] = registeredSearches_.size();
+}
+
+void SceneManager::ComponentAdded(Component& component) {
+  liveByType_[&typeid(component)].push_back(&component);
+  ClassifyForSearches(component);
+}
 
 void SceneManager::ComponentRemoved(Component& component) {
   auto it = liveByType_.find(&typeid(component));

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -46,12 +48,14 @@ class SceneManager {
   void LateTick();
   void FlushDestroys();
 
-  // Results are cached per type until the scene structure next changes (see StructureChanged).
+  // Results are cached per type until a change that involves a component a T search can find
+  // (see StructureChanged).
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     if (!AnyLiveComponentIs<T>()) return {};
     CachedSearch& cache = searches_[{std::type_index(typeid(T)), includeInactive}];
-    if (cache.version != structureVersion_) {
+    if (!cache.finds) RegisterSearch(cache, [](Component* c) { return ComponentCast<T>(c) != nullptr; });
+    if (!IsFresh(cache)) {
       std::vector<T*> found;
       for (Scene* s : LoadedScenes()) s->Collect(found, includeInactive);
       cache.found.assign(found.begin(), found.end());
@@ -70,10 +74,11 @@ class SceneManager {
   }
   GameObject* FindWithTag(const std::string& tag) const;
 
-  // Called on every change that can alter a search's answer: objects or components created or
-  // destroyed, activated or deactivated, enabled or disabled, started, re-parented or moved
-  // between scenes.
-  void StructureChanged() { ++structureVersion_; }
+  // Called on every change to the scenes' objects and components: created or destroyed,
+  // activated or deactivated, enabled or disabled, started, re-parented or moved between scenes.
+  // `types` holds the component types whose searches the change can alter (none for a change
+  // that only the tick lists see).
+  void StructureChanged(const ComponentTypeMask& types);
   // Engine only: every component attached to or destroyed in a loaded scene.
   void ComponentAdded(Component& component);
   void ComponentRemoved(Component& component);
@@ -103,11 +108,23 @@ class SceneManager {
   std::unordered_map<const std::type_info*, std::vector<Component*>> liveByType_;
 
   struct CachedSearch {
-    std::uint64_t version = 0;
+    std::uint64_t version = 0;  // structure version when `found` was collected; 0 never
     std::vector<Component*> found;
+    std::function<bool(Component*)> finds;  // whether the search finds a component of this type
+    ComponentTypeMask types;                // the types seen so far that it finds
   };
+  void RegisterSearch(CachedSearch& cache, std::function<bool(Component*)> finds) const;
+  bool IsFresh(const CachedSearch& cache) const;
+  // Adds the component's type to the masks of the searches that find it, once per type and search.
+  void ClassifyForSearches(Component& component);
+
   std::uint64_t structureVersion_ = 1;
+  // By type bit: the structure version of the last change that involved a component of that type.
+  std::array<std::uint64_t, ComponentTypeMask::kBits> typeChanged_{};
   mutable std::map<std::pair<std::type_index, bool>, CachedSearch> searches_;
+  mutable std::vector<CachedSearch*> registeredSearches_;
+  // By dense type index: how many of registeredSearches_ have classified that type.
+  std::vector<std::size_t> classifiedBy_;
 };
 
 }  // namespace curbside

@@ -57,21 +57,21 @@ void Component::UpdateLiveState() {
 
 void Component::RunEnabled() {
   live_ = true;
-  owner_->scene().NoteStructureChange();
+  owner_->scene().NoteStructureChange({});  // tick lists only: searches ignore it
   if (!started_) owner_->scene().QueueStart(this);
   OnEnabled();
 }
 
 void Component::RunDisabled() {
   live_ = false;
-  owner_->scene().NoteStructureChange();
+  owner_->scene().NoteStructureChange({});  // tick lists only: searches ignore it
   OnDisabled();
 }
 
 void Component::RunStart() {
   if (started_ || !live_) return;
   started_ = true;
-  owner_->scene().NoteStructureChange();
+  owner_->scene().NoteStructureChange({});  // tick lists only: searches ignore it
   OnStart();
 }
 

@@ -23,7 +23,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
-  scene_->NoteStructureChange();
+  scene_->NoteStructureChange(subtreeTypes_);
   bool nowActive = ActiveInHierarchy();
   if (wasActive != nowActive) PropagateActivation(nowActive);
 }
@@ -44,7 +44,7 @@ void GameObject::PropagateActivation(bool nowActive) {
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   if (parent == parent_ || parent == this || (parent && parent->IsDescendantOf(this))) return;
-  scene_->NoteStructureChange();
+  scene_->NoteStructureChange(subtreeTypes_);
   glm::vec3 worldPos = transform_.Position();
   glm::quat worldRot = transform_.Rotation();
   bool wasActive = ActiveInHierarchy();
@@ -55,6 +55,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     scene_->RemoveRoot(this);
   }
   parent_ = parent;
+  for (GameObject* ancestor = parent_; ancestor; ancestor = ancestor->parent_) ancestor->subtreeTypes_.Add(subtreeTypes_);
   if (parent_) {
     parent_->children_.push_back(this);
   } else {
@@ -80,8 +81,10 @@ std::string GameObject::Path() const {
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component, bool runHooks) {
-  scene_->NoteStructureChange();
   Component* raw = component.get();
+  const int type = raw->DynamicTypeIndex();
+  for (GameObject* o = this; o; o = o->parent_) o->subtreeTypes_.Add(type);
+  scene_->NoteStructureChange(ComponentTypeMask::Of(type));
   raw->owner_ = this;
   components_.push_back(std::move(component));
   scene_->engine().scenes().ComponentAdded(*raw);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/ComponentCast.h"
+#include "platform/scene/ComponentTypeMask.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 
@@ -44,6 +45,8 @@ class GameObject final : public Object {
   std::string Path() const;
 
   Scene& scene() const { return *scene_; }
+  // Every component type this object or its descendants have had (a superset of what they have).
+  const ComponentTypeMask& SubtreeTypes() const { return subtreeTypes_; }
 
   // Adds a component and runs its created (and, when active, enabled) hook at once.
   template <class T>
@@ -115,6 +118,7 @@ class GameObject final : public Object {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  ComponentTypeMask subtreeTypes_;
 };
 
 }  // namespace curbside

@@ -28,10 +28,10 @@ Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::mov
 
 Scene::~Scene() { DestroyAll(); }
 
-void Scene::NoteStructureChange() { engine_.scenes().StructureChanged(); }
+void Scene::NoteStructureChange(const ComponentTypeMask& types) { engine_.scenes().StructureChanged(types); }
 
 GameObject* Scene::CreateGameObject(std::string name, GameObject* parent) {
-  NoteStructureChange();
+  NoteStructureChange({});  // nothing to find on it yet
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* object = objects_.back().get();
   if (parent) {
@@ -157,7 +157,7 @@ void Scene::FlushDestroys() {
 }
 
 void Scene::DestroyComponentNow(Component* component) {
-  NoteStructureChange();
+  NoteStructureChange(ComponentTypeMask::Of(component->DynamicTypeIndex()));
   component->MarkDestroyRequested();
   component->RunDestroyed();
   engine_.scenes().ComponentRemoved(*component);
@@ -167,7 +167,7 @@ void Scene::DestroyComponentNow(Component* component) {
 }
 
 void Scene::DestroyNow(GameObject* object) {
-  NoteStructureChange();
+  NoteStructureChange(object->SubtreeTypes());
   object->MarkDestroyRequested();
   while (!object->children_.empty()) DestroyNow(object->children_.back());
   for (auto& c : object->components_) {
@@ -189,7 +189,7 @@ void Scene::DestroyNow(GameObject* object) {
 void Scene::RemoveRoot(GameObject* o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end()); }
 
 void Scene::TransferRoot(GameObject* root, Scene& target) {
-  NoteStructureChange();
+  NoteStructureChange(root ? root->SubtreeTypes() : ComponentTypeMask{});
   if (!root || &target == this) return;
   if (root->Parent()) root->SetParent(nullptr, true);
   RemoveRoot(root);
@@ -222,7 +222,7 @@ void Scene::DestroyAll() {
     pendingStart_.clear();
     return;
   }
-  NoteStructureChange();
+  NoteStructureChange(ComponentTypeMask::All());
   // Hooks children first, as DestroyNow runs them, then everything is dropped at once: unloading
   // stays linear in the number of objects.
   std::vector<GameObject*> postOrder;

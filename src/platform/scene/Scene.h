@@ -100,7 +100,8 @@ class Scene {
   }
 
   void QueueStart(Component* component) { pendingStart_.push_back(component); }
-  void NoteStructureChange();
+  // `types`: the component types whose searches the change can alter.
+  void NoteStructureChange(const ComponentTypeMask& types);
   void AddRoot(GameObject* o) { roots_.push_back(o); }
   void RemoveRoot(GameObject* o);
   void DestroyNow(GameObject* object);
