@@ -17,11 +17,11 @@ int Component::IndexOfType(const std::type_info& type) {
 
 Time& Component::time() const { return engine().time(); }
 
-void Component::Mark(std::vector<bool>& types) const {
+void Component::Mark(std::vector<unsigned char>& types) const {
   const auto type = static_cast<std::size_t>(DynamicTypeIndex());
-  if (type >= types.size()) types.resize(type + 1, false);
+  if (type >= types.size()) types.resize(type + 1, 0);
   if (types[type]) return;
-  types[type] = true;
+  types[type] = 1;
   ++ticklessVersion_;
 }
 

@@ -81,13 +81,14 @@ class Component : public Object {
   void RunDestroyed();
   void UpdateLiveState();
   static int IndexOfType(const std::type_info& type);
-  static bool Marked(const std::vector<bool>& types, int type) {
-    return static_cast<std::size_t>(type) < types.size() && types[static_cast<std::size_t>(type)];
+  // Bytes rather than vector<bool>: read for every component whenever the tick lists are rebuilt.
+  static bool Marked(const std::vector<unsigned char>& types, int type) {
+    return static_cast<std::size_t>(type) < types.size() && types[static_cast<std::size_t>(type)] != 0;
   }
-  void Mark(std::vector<bool>& types) const;
+  void Mark(std::vector<unsigned char>& types) const;
 
-  static inline std::vector<bool> tickless_;
-  static inline std::vector<bool> lateTickless_;
+  static inline std::vector<unsigned char> tickless_;
+  static inline std::vector<unsigned char> lateTickless_;
   static inline std::uint64_t ticklessVersion_ = 0;
 
   GameObject* owner_ = nullptr;
