@@ -165,7 +165,8 @@
       framesRun: () => framesRun(),
       // The game's screen: size and safe area in pixels, orientation.
       screen: () => json(screenState()),
-      // Frames run since the last call, with their time and the navigation module's part (ms).
+      // Frames run since the last call, with their time and the navigation module's part (ms),
+      // in all and frame by frame (frame_ms, frame_navigation_ms).
       frameStats: () => json(takeFrameStats()),
       // Resolves once every save has reached IndexedDB.
       saved: async () => { while (Module.curbsideSavesPending()) await nextFrame(); },

@@ -112,4 +112,11 @@ std::string LevelFileLoader::TemplateName(const std::filesystem::path& dataDir, 
   return relative.replace_extension().generic_string();
 }
 
+std::optional<std::filesystem::path> LevelFileLoader::FileOf(const std::filesystem::path& dataDir,
+                                                             const std::string& name) {
+  for (const auto& file : LevelFiles(dataDir))
+    if (TemplateName(dataDir, file) == name) return file;
+  return std::nullopt;
+}
+
 }  // namespace curbside

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "board/LevelTemplateBuilder.h"
@@ -34,6 +35,9 @@ class LevelFileLoader {
                            DataErrors& errors);
   // "first/01" for dataDir/first/01.json.
   static std::string TemplateName(const std::filesystem::path& dataDir, const std::filesystem::path& file);
+  // The level file LoadAll names `name` ("first/01"); none for a name no level file of dataDir
+  // has, so a name from outside cannot reach any other file.
+  static std::optional<std::filesystem::path> FileOf(const std::filesystem::path& dataDir, const std::string& name);
 };
 
 }  // namespace curbside

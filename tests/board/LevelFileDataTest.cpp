@@ -85,6 +85,18 @@ TEST_F(LevelFileDataTest, EveryLevelFileIsInTheLoadersLists) {
   EXPECT_EQ(names(loader->LoopingLevels), expected("looping"));
 }
 
+TEST(LevelFileNames, ANameFindsItsLevelFileAndNothingElseOfTheDataFolder) {
+  const std::filesystem::path data = GameHarness::DataDir();
+  EXPECT_EQ(LevelFileLoader::FileOf(data, "first/11"), data / "first" / "11.json");
+  EXPECT_EQ(LevelFileLoader::FileOf(data, "looping/03"), data / "looping" / "03.json");
+  // Names that are no level: other files of the folder, paths that climb out or round about,
+  // a file's own name, levels that are not there.
+  for (const char* name : {"", "scene", "curve", "templates/Bus", "first", "first/", "/first/01", "first/01.json",
+                           "first/../first/01", "./first/01", "../levels/first/01", "first/99", "FIRST/01"}) {
+    EXPECT_FALSE(LevelFileLoader::FileOf(data, name).has_value()) << name;
+  }
+}
+
 TEST_F(LevelFileDataTest, EveryLevelStartsWithItsBoardGridAndAFirstBusInPlay) {
   const int firstCount = static_cast<int>(FilesIn("first").size());
   std::vector<std::filesystem::path> files = FilesIn("first");

@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "app/BoardView.h"
 #include "app/SoundAndAnalytics.h"
 #include "app/StateDump.h"
+#include "board/LevelFileLoader.h"
 #include "platform/screen/ScreenOrientation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/web/PageAddress.h"
 #include "platform/web/PageSafeArea.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebNavBackend.h"
@@ -28,11 +32,21 @@ void PrintErrors(const DataErrors& errors) {
   for (const auto& m : errors.Messages()) std::fprintf(stderr, "error: %s\n", m.c_str());
 }
 
-LaunchOptions PageOptions() {
-  LaunchOptions options;
+// The data and save folders of the page, and the level of `?level=NAME` ("first/11"), played
+// alone as --level-file plays one. False, with the error printed, for a name no level has.
+bool PageOptions(LaunchOptions& options) {
   options.dataDir = kDataDir;
   options.saveDir = WebStorage::kSaveDir;
-  return options;
+  const std::string level = PageAddress::Parameter("level");
+  if (level.empty()) return true;
+  const std::optional<std::filesystem::path> file = LevelFileLoader::FileOf(kDataDir, level);
+  if (!file) {
+    std::fprintf(stderr, "error: the page address: ?level=%s: no level of that name in %s (names such as first/01)\n",
+                 level.c_str(), kDataDir);
+    return false;
+  }
+  options.levelFile = file->string();
+  return true;
 }
 
 // Sound through OpenAL on Web Audio (the page resumes it at the first touch), analytics, vibration.
@@ -55,7 +69,9 @@ bool WebApp::Start() {
     std::fprintf(stderr, "curbside: %s\n", error.c_str());
     return false;
   }
-  session_ = std::make_unique<GameSession>(PageOptions());
+  LaunchOptions options;
+  if (!PageOptions(options)) return false;
+  session_ = std::make_unique<GameSession>(options);
   DataErrors errors;
   const bool booted = session_->Boot(errors, [&](GameSession& s, DataErrors& bootErrors) {
     InstallWebBackEnds(s);
@@ -108,7 +124,12 @@ void WebApp::Frame(double nowSeconds) {
   ++stats_.frames;
   stats_.totalMs += frameMs;
   stats_.longestMs = std::max(stats_.longestMs, frameMs);
-  stats_.navigationMs += WebNavBackend::MillisecondsInside() - navigationStartMs;
+  const double navigationMs = WebNavBackend::MillisecondsInside() - navigationStartMs;
+  stats_.navigationMs += navigationMs;
+  if (stats_.frameMs.size() < kKeptFrames) {
+    stats_.frameMs.push_back(frameMs);
+    stats_.frameNavigationMs.push_back(navigationMs);
+  }
 }
 
 std::string WebApp::ScreenState() {
@@ -127,7 +148,9 @@ std::string WebApp::TakeFrameStats() {
                             {"total_ms", stats_.totalMs},
                             {"longest_ms", stats_.longestMs},
                             {"navigation_ms", stats_.navigationMs},
-                            {"draw_ms", stats_.drawMs}};
+                            {"draw_ms", stats_.drawMs},
+                            {"frame_ms", stats_.frameMs},
+                            {"frame_navigation_ms", stats_.frameNavigationMs}};
   stats_ = {};
   return json.dump();
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -57,8 +59,10 @@ class WebApp {
   long FramesRun() const { return framesRun_; }
   // The frames run since the last call and their time in milliseconds, as JSON: "frames",
   // "total_ms", "longest_ms", "navigation_ms" (the part spent in the navigation module) and
-  // "draw_ms" (the part spent drawing).
+  // "draw_ms" (the part spent drawing); and frame by frame, for the first kKeptFrames of them,
+  // "frame_ms" and "frame_navigation_ms".
   std::string TakeFrameStats();
+  static constexpr std::size_t kKeptFrames = 3600;
 
  private:
   void ReadPage();
@@ -78,6 +82,8 @@ class WebApp {
     double longestMs = 0.0;
     double navigationMs = 0.0;
     double drawMs = 0.0;
+    std::vector<double> frameMs;
+    std::vector<double> frameNavigationMs;
   } stats_;
 };
 
