@@ -168,6 +168,9 @@
       // Frames run since the last call, with their time and the navigation module's part (ms),
       // in all and frame by frame (frame_ms, frame_navigation_ms).
       frameStats: () => json(takeFrameStats()),
+      // The state of each Web Audio context the game's sound opened ("suspended" until the
+      // first touch, then "running").
+      sound: () => audioContexts.map((context) => context.state),
       // Resolves once every save has reached IndexedDB.
       saved: async () => { while (Module.curbsideSavesPending()) await nextFrame(); },
     };

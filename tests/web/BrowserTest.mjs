@@ -2,21 +2,17 @@
 // portrait page with touch. Needs the web build (scripts/web --build-only); CURBSIDE_WEB_BUILD
 // names its folder (default build-web). Pictures and timings go to that folder's browser-test/.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
+import { launchChromium, phone } from '../../web/chromium.mjs';
 import { address, serve } from '../../web/serve.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const build = path.resolve(root, process.env.CURBSIDE_WEB_BUILD || 'build-web');
 const out = path.join(build, 'browser-test');
-const { chromium } = createRequire(path.join(build, 'deps/npm/package.json'))('playwright-core');
-
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const frameTimeout = 120_000;
 
 let server;
@@ -27,12 +23,25 @@ let page;
 before(async () => {
   mkdirSync(out, { recursive: true });
   server = await serve(path.join(build, 'src'));
-  browser = await chromium.launch({
-    executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
-    // WebGL 2 on the CPU: there is no GPU here.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--mute-audio'],
-  });
+  browser = await launchChromium(build);
   context = await browser.newContext(phone);
+  await context.addInitScript(() => {
+    // Every vibration the page asks for, kept for the test to read.
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => {
+      window.vibrations.push(pattern);
+      return true;
+    };
+    // Sound starts suspended until a gesture, as a phone's browser has it (headless Chromium
+    // lets it start at once).
+    const Base = window.AudioContext;
+    window.AudioContext = class extends Base {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
+  });
   page = await context.newPage();
   page.on('pageerror', (error) => console.error('page error:', error));
 });
@@ -76,12 +85,18 @@ test('a phone plays a level by touch and with the bot, and a reload keeps the pr
   const readyAt = await open();
   const first = await state();
   assert.equal(first.state, 'Menu');
+  // The game's sound is open on Web Audio and waits for a touch.
+  const silent = await page.evaluate(() => window.curbside.sound());
+  assert.ok(silent.length > 0, 'a Web Audio context');
+  assert.ok(silent.every((s) => s === 'suspended'), `sound before the first touch: ${silent}`);
 
-  // PLAY, touched.
+  // PLAY, touched: the touch starts the sound.
   const play = await page.evaluate(() => window.curbside.buttonPoint('start'));
   assert.ok(play, 'a start button on the screen');
   await page.touchscreen.tap(play.x, play.y);
   const playing = await waitFor((s) => s.state === 'Playing', 'play to start');
+  await page.waitForFunction(() => window.curbside.sound().every((s) => s === 'running'), null,
+                             { timeout: frameTimeout });
   await page.waitForFunction(() => window.curbside.boardQuiet(), null, { timeout: frameTimeout });
   await page.screenshot({ path: path.join(out, 'phone-playing.png') });
 
@@ -89,12 +104,16 @@ test('a phone plays a level by touch and with the bot, and a reload keeps the pr
   const stacks = await page.evaluate(() => window.curbside.pickableStacks());
   assert.ok(stacks.length > 0, 'a stack that may be tapped');
   const before = await state();
+  await page.evaluate(() => { window.vibrations.length = 0; });
   await page.touchscreen.tap(stacks[0].x, stacks[0].y);
   const spent = await waitFor((s) => s.level.moves === before.level.moves - 1, 'the move to be spent');
   const arrived = await waitFor((s) => carried(s) > carried(before) || s.frame > spent.frame + 600,
                                 'the group to reach the bus or the dock');
   assert.ok(carried(arrived) > carried(before), `passengers reached the bus or the dock: ${JSON.stringify(arrived)}`);
   assert.equal(playing.level.completed || playing.level.failed, false);
+  // The finger on the stack was felt: the phone vibrated with a pattern of its own.
+  const felt = await page.evaluate(() => window.vibrations);
+  assert.ok(felt.some((p) => [].concat(p).some((ms) => ms > 0)), `vibrations: ${JSON.stringify(felt)}`);
 
   // The bot plays the level to its end.
   await page.evaluate(() => window.curbside.frameStats());
@@ -126,6 +145,20 @@ test('a phone plays a level by touch and with the bot, and a reload keeps the pr
   assert.equal(turned.safe_area.x, 44 * phone.deviceScaleFactor);
   assert.equal(turned.safe_area.width, turned.width - 44 * phone.deviceScaleFactor);
   await page.screenshot({ path: path.join(out, 'phone-landscape.png') });
+
+  // The page hook plays --script lines: a bad one is refused with its line, a good one runs.
+  await assert.rejects(page.evaluate(() => window.curbside.run('press start\nhop 3')), /script:2: unknown action 'hop'/);
+  assert.equal((await state()).state, 'Menu');
+  await page.evaluate(() => window.curbside.run('press start\nwait 0.5'));
+  assert.equal((await state()).state, 'Playing');
+  await page.waitForFunction(() => window.curbside.boardQuiet(), null, { timeout: frameTimeout });
+
+  // A mouse click picks a stack as a touch does.
+  const clickable = await page.evaluate(() => window.curbside.pickableStacks());
+  assert.ok(clickable.length > 0, 'a stack that may be clicked');
+  const unclicked = await state();
+  await page.mouse.click(clickable[0].x, clickable[0].y);
+  await waitFor((s) => s.level.moves === unclicked.level.moves - 1, 'the click to spend a move');
 
   writeFileSync(path.join(out, 'timings.json'),
                 JSON.stringify({ firstTapFrameMs: readyAt, botPlayFrames: botFrames }, null, 2) + '\n');
