@@ -41,15 +41,23 @@ const median = (values) => {
 };
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(p * values.length))];
 
-// The frames in `stats` (what window.curbside.frameStats() returns), summed up.
+// The frames in `stats` (what window.curbside.frameStats() returns), summed up. "update" is a
+// frame without its draw calls: the game, its navigation and its interface layout.
 function summary(stats) {
+  const update = stats.frame_ms.map((ms, i) => ms - stats.frame_draw_ms[i]);
   return {
+    quality: stats.quality,
+    render_interval: stats.render_interval,
     frames: stats.frames,
     median_ms: median(stats.frame_ms),
     p90_ms: percentile(stats.frame_ms, 0.9),
     longest_ms: stats.longest_ms,
+    median_draw_ms: median(stats.frame_draw_ms),
+    median_update_ms: median(update),
+    p90_update_ms: percentile(update, 0.9),
     median_navigation_ms: median(stats.frame_navigation_ms),
     navigation_share: stats.navigation_ms / stats.total_ms,
+    navigation_share_of_update: stats.navigation_ms / (stats.total_ms - stats.draw_ms),
     draw_share: stats.draw_ms / stats.total_ms,
   };
 }
@@ -61,6 +69,7 @@ async function openPage(browser, query) {
   await page.goto(address(server) + query);
   await page.waitForFunction(() => window.curbside, null, { timeout });
   const readyMs = await page.evaluate(() => window.curbside.ready);
+  if (!(await page.evaluate(() => window.crossOriginIsolated))) console.error('the page is not cross-origin isolated: its clock ticks in 0.1 ms');
   return { context, page, readyMs };
 }
 
@@ -103,9 +112,11 @@ const pct = (v) => (100 * v).toFixed(1) + ' %';
 const medianOf = (key) => median(result.busy.map((b) => b[key]));
 console.log(`Page load to the first frame that takes a tap, median of ${loads}: ${result.loads.length ? median(result.loads).toFixed(0) : '-'} ms`);
 console.log(`  (each: ${result.loads.map((v) => v.toFixed(0)).join(', ')} ms)`);
-console.log(`Busy moment of ${level}, median over ${loads} loads of each load's frames:`);
-console.log(`  frame ${ms(medianOf('median_ms'))} (90th percentile ${ms(medianOf('p90_ms'))}), navigation ${ms(medianOf('median_navigation_ms'))} a frame,`);
-console.log(`  navigation ${pct(medianOf('navigation_share'))} and draw calls ${pct(medianOf('draw_share'))} of the frame time`);
+console.log(`Busy moment of ${level} at quality ${result.busy[0].quality}, medians over ${loads} loads of each load's frames:`);
+console.log(`  frame ${ms(medianOf('median_ms'))} (90th percentile ${ms(medianOf('p90_ms'))}), of it draw calls ${ms(medianOf('median_draw_ms'))}`);
+console.log(`  update ${ms(medianOf('median_update_ms'))} (90th percentile ${ms(medianOf('p90_update_ms'))}), navigation ${ms(medianOf('median_navigation_ms'))}`);
+console.log(`  navigation ${pct(medianOf('navigation_share'))} of the frame time, ${pct(medianOf('navigation_share_of_update'))} of the update`);
 const bot = result.bot;
-console.log(`Bot play of ${level} to its end (${bot.frames} frames, ${bot.completed ? 'won' : 'lost'}): frame ${ms(bot.median_ms)} median,`);
-console.log(`  ${ms(bot.p90_ms)} 90th percentile, navigation ${pct(bot.navigation_share)}, draw calls ${pct(bot.draw_share)}`);
+console.log(`Bot play of ${level} to its end (${bot.frames} frames, ${bot.completed ? 'won' : 'lost'}; at its end quality ${bot.quality}, drawn every ${bot.render_interval} frame(s)), medians:`);
+console.log(`  frame ${ms(bot.median_ms)} (90th percentile ${ms(bot.p90_ms)}), draw calls ${ms(bot.median_draw_ms)}, update ${ms(bot.median_update_ms)}`);
+console.log(`  (90th percentile ${ms(bot.p90_update_ms)}), navigation ${pct(bot.navigation_share)} of the frame time, ${pct(bot.navigation_share_of_update)} of the update`);

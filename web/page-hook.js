@@ -166,7 +166,7 @@
       // The game's screen: size and safe area in pixels, orientation.
       screen: () => json(screenState()),
       // Frames run since the last call, with their time and the navigation module's part (ms),
-      // in all and frame by frame (frame_ms, frame_navigation_ms).
+      // in all and frame by frame (frame_ms, frame_navigation_ms, frame_draw_ms).
       frameStats: () => json(takeFrameStats()),
       // The state of each Web Audio context the game's sound opened ("suspended" until the
       // first touch, then "running").

@@ -35,6 +35,10 @@ export function serve(dir, port = 0) {
       const headers = {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
+        // Cross-origin isolated (the page loads nothing from elsewhere), so the page's clock is
+        // fine enough to time the calls of one frame: 5 µs instead of 100.
+        'Cross-Origin-Opener-Policy': 'same-origin',
+        'Cross-Origin-Embedder-Policy': 'require-corp',
       };
       if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
         // The size before compression, so the page's loading bar knows how far it has come.

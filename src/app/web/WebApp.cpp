@@ -13,6 +13,7 @@
 #include "app/SoundAndAnalytics.h"
 #include "app/StateDump.h"
 #include "board/LevelFileLoader.h"
+#include "platform/quality/QualitySettings.h"
 #include "platform/screen/ScreenOrientation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -118,6 +119,7 @@ void WebApp::Frame(double nowSeconds) {
   }
   const double startMs = emscripten_get_now();
   const double navigationStartMs = WebNavBackend::MillisecondsInside();
+  const double drawBeforeMs = stats_.drawMs;
   session_->Frame(*seconds);
   ++framesRun_;
   const double frameMs = emscripten_get_now() - startMs;
@@ -129,6 +131,7 @@ void WebApp::Frame(double nowSeconds) {
   if (stats_.frameMs.size() < kKeptFrames) {
     stats_.frameMs.push_back(frameMs);
     stats_.frameNavigationMs.push_back(navigationMs);
+    stats_.frameDrawMs.push_back(stats_.drawMs - drawBeforeMs);
   }
 }
 
@@ -144,13 +147,18 @@ std::string WebApp::ScreenState() {
 }
 
 std::string WebApp::TakeFrameStats() {
-  const nlohmann::json json{{"frames", stats_.frames},
+  if (!session_) return "null";
+  const QualitySettings& quality = session_->engine().quality();
+  const nlohmann::json json{{"quality", quality.Level()},
+                            {"render_interval", quality.RenderFrameInterval()},
+                            {"frames", stats_.frames},
                             {"total_ms", stats_.totalMs},
                             {"longest_ms", stats_.longestMs},
                             {"navigation_ms", stats_.navigationMs},
                             {"draw_ms", stats_.drawMs},
                             {"frame_ms", stats_.frameMs},
-                            {"frame_navigation_ms", stats_.frameNavigationMs}};
+                            {"frame_navigation_ms", stats_.frameNavigationMs},
+                            {"frame_draw_ms", stats_.frameDrawMs}};
   stats_ = {};
   return json.dump();
 }

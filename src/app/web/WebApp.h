@@ -60,7 +60,8 @@ class WebApp {
   // The frames run since the last call and their time in milliseconds, as JSON: "frames",
   // "total_ms", "longest_ms", "navigation_ms" (the part spent in the navigation module) and
   // "draw_ms" (the part spent drawing); and frame by frame, for the first kKeptFrames of them,
-  // "frame_ms" and "frame_navigation_ms".
+  // "frame_ms", "frame_navigation_ms" and "frame_draw_ms"; and the quality level and render
+  // interval the game has now ("quality", "render_interval").
   std::string TakeFrameStats();
   static constexpr std::size_t kKeptFrames = 3600;
 
@@ -84,6 +85,7 @@ class WebApp {
     double drawMs = 0.0;
     std::vector<double> frameMs;
     std::vector<double> frameNavigationMs;
+    std::vector<double> frameDrawMs;
   } stats_;
 };
 
