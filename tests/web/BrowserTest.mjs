@@ -163,3 +163,29 @@ test('a phone plays a level by touch and with the bot, and a reload keeps the pr
   writeFileSync(path.join(out, 'timings.json'),
                 JSON.stringify({ firstTapFrameMs: readyAt, botPlayFrames: botFrames }, null, 2) + '\n');
 });
+
+test('the page address picks a level of the game by name, and a name no level has stops the start', async () => {
+  const own = await browser.newContext(phone);
+  try {
+    const named = await own.newPage();
+    await named.goto(address(server) + '?level=first/11');
+    await named.waitForFunction(() => window.curbside, null, { timeout: frameTimeout });
+    await named.evaluate(() => window.curbside.run('press start\nwait 0.5'));
+    // Depot (first/11) carries 208 passengers; the first level far fewer.
+    assert.equal((await named.evaluate(() => window.curbside.dumpState())).level.objective_amount, 208);
+
+    for (const name of ['../save/prefs', 'templates/Bus', 'first/99']) {
+      const refused = await own.newPage();
+      const errors = [];
+      refused.on('console', (message) => errors.push(message.text()));
+      await refused.goto(address(server) + '?level=' + encodeURIComponent(name));
+      await refused.waitForFunction(() => /could not start/.test(document.querySelector('#loading .note').textContent),
+                                    null, { timeout: frameTimeout });
+      assert.ok(errors.some((e) => e.includes(`?level=${name}: no level of that name`)), `${name}: ${errors.join('\n')}`);
+      assert.equal(await refused.evaluate(() => window.curbside), undefined);
+      await refused.close();
+    }
+  } finally {
+    await own.close();
+  }
+});
