@@ -146,34 +146,44 @@ test('a phone plays a level by touch and with the bot, and a reload keeps the pr
   assert.equal(turned.safe_area.width, turned.width - 44 * phone.deviceScaleFactor);
   await page.screenshot({ path: path.join(out, 'phone-landscape.png') });
 
-  // The page hook plays --script lines: a bad one is refused with its line, a good one runs.
-  await assert.rejects(page.evaluate(() => window.curbside.run('press start\nhop 3')), /script:2: unknown action 'hop'/);
-  assert.equal((await state()).state, 'Menu');
-  await page.evaluate(() => window.curbside.run('press start\nwait 0.5'));
-  assert.equal((await state()).state, 'Playing');
-  await page.waitForFunction(() => window.curbside.boardQuiet(), null, { timeout: frameTimeout });
-
-  // A mouse click picks a stack as a touch does.
-  const clickable = await page.evaluate(() => window.curbside.pickableStacks());
-  assert.ok(clickable.length > 0, 'a stack that may be clicked');
-  const unclicked = await state();
-  await page.mouse.click(clickable[0].x, clickable[0].y);
-  await waitFor((s) => s.level.moves === unclicked.level.moves - 1, 'the click to spend a move');
 
   writeFileSync(path.join(out, 'timings.json'),
                 JSON.stringify({ firstTapFrameMs: readyAt, botPlayFrames: botFrames }, null, 2) + '\n');
 });
 
-test('the page address picks a level of the game by name, and a name no level has stops the start', async () => {
+test('a level named by the page address, played through the page hook\'s script and with the mouse', async () => {
   const own = await browser.newContext(phone);
   try {
     const named = await own.newPage();
-    await named.goto(address(server) + '?level=first/11');
+    await named.goto(address(server) + '?level=first/03');
     await named.waitForFunction(() => window.curbside, null, { timeout: frameTimeout });
-    await named.evaluate(() => window.curbside.run('press start\nwait 0.5'));
-    // Depot (first/11) carries 208 passengers; the first level far fewer.
-    assert.equal((await named.evaluate(() => window.curbside.dumpState())).level.objective_amount, 208);
+    const namedState = () => named.evaluate(() => window.curbside.dumpState());
 
+    // The page hook plays --script lines: a bad one is refused with its line, a good one runs.
+    await assert.rejects(named.evaluate(() => window.curbside.run('press start\nhop 3')), /script:2: unknown action 'hop'/);
+    assert.equal((await namedState()).state, 'Menu');
+    await named.evaluate(() => window.curbside.run('press start\nwait 0.5'));
+    const playing = await namedState();
+    assert.equal(playing.state, 'Playing');
+    // Waiting room (first/03) carries 144 passengers, the first level 96.
+    assert.equal(playing.level.objective_amount, 144);
+
+    // A mouse click picks a stack as a touch does.
+    await named.waitForFunction(() => window.curbside.boardQuiet(), null, { timeout: frameTimeout });
+    const stacks = await named.evaluate(() => window.curbside.pickableStacks());
+    assert.ok(stacks.length > 0, 'a stack that may be clicked');
+    await named.mouse.click(stacks[0].x, stacks[0].y);
+    await named.waitForFunction((moves) => window.curbside.dumpState().level.moves === moves - 1, playing.level.moves,
+                                { timeout: frameTimeout });
+  } finally {
+    await own.close();
+  }
+});
+
+test('a page address naming no level stops the start and says why', async () => {
+  const own = await browser.newContext(phone);
+  try {
+    // A path out of the data, a template that is no level, a level that is not there.
     for (const name of ['../save/prefs', 'templates/Bus', 'first/99']) {
       const refused = await own.newPage();
       const errors = [];
