@@ -40,7 +40,9 @@ target_link_options(curbside PRIVATE
 "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels"
   "SHELL:--preload-file ${WEB_FONT_SUBSET}@${WEB_FONT}"
   "SHELL:--pre-js ${WEB_PAGE_DIR}/page-hook.js")
-set_property(TARGET curbside APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE_DIR}/page-hook.js ${WEB_FONT_SUBSET})
+# index.html and nav.mjs are copied after linking (below), so a change to them links again.
+set_property(TARGET curbside APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE_DIR}/page-hook.js ${WEB_FONT_SUBSET}
+  ${WEB_PAGE_DIR}/index.html ${WEB_PAGE_DIR}/nav.mjs)
 # The page: index.html and the navigation module next to curbside.js, and the parts of
 # recast-navigation the page imports (index.html maps their names).
 set(WEB_RECAST ${CURBSIDE_WEB_DEPS}/npm/node_modules/@recast-navigation)
