@@ -3,6 +3,7 @@
 // [x, y, z] arrays; agents are the crowd's indices; obstacles the tile cache's references.
 import { Crowd, NavMeshQuery, Raw, init, statusSucceed } from '@recast-navigation/core';
 import { generateTileCache } from '@recast-navigation/generators';
+import recastModule from '@recast-navigation/wasm';
 
 // Detour's crowd update flags and target states.
 const ANTICIPATE_TURNS = 1;
@@ -246,7 +247,15 @@ class Navigation {
   }
 }
 
-export async function createNavigation() {
-  await init();
+// `instantiate(imports)`: makes the module's WebAssembly instance (resolving as
+// WebAssembly.instantiate does), when the caller fetches it; else the module fetches it itself.
+export async function createNavigation(instantiate) {
+  let failed;
+  const failure = new Promise((resolve, reject) => { failed = reject; });
+  const instantiateWasm = (imports, receive) => {
+    instantiate(imports).then((result) => receive(result.instance, result.module), failed);
+    return {};
+  };
+  await Promise.race([init(instantiate ? () => recastModule({ instantiateWasm }) : undefined), failure]);
   return new Navigation();
 }

@@ -2,12 +2,14 @@
 // starts at the first touch, and window.curbside, the hook that tests and tools drive it with.
 (function () {
   const loading = document.getElementById('loading');
-  const progress = { wasm: [0, 0], data: [0, 0] };
+  // Bytes loaded and expected of each download: the game's wasm, its data, the navigation's wasm.
+  const progress = { wasm: [0, 0], data: [0, 0], nav: [0, 0] };
 
   function showProgress(note) {
     if (!loading) return;
-    const loaded = progress.wasm[0] + progress.data[0];
-    const total = progress.wasm[1] + progress.data[1];
+    const parts = Object.values(progress);
+    const loaded = parts.reduce((sum, part) => sum + part[0], 0);
+    const total = parts.reduce((sum, part) => sum + part[1], 0);
     const share = total > 0 ? Math.min(100, Math.round((loaded / total) * 100)) : 0;
     loading.querySelector('.fill').style.width = share + '%';
     loading.setAttribute('aria-valuenow', String(share));
@@ -21,31 +23,30 @@
     showProgress(null);
   };
 
-  // The wasm is fetched here so that its download shows on the bar too.
+  // Fetches the WebAssembly `file`, moving the bar (progress[part]) as its body is read. The
+  // answer is handed on as it streams, so the browser compiles while it downloads.
+  async function fetchWasm(file, part) {
+    const response = await fetch(file, { credentials: 'same-origin' });
+    if (!response.ok) throw new Error(file + ': ' + response.status);
+    // A compressed answer's Content-Length counts compressed bytes; the body reads decompressed.
+    const compressed = response.headers.get('Content-Encoding');
+    const total = Number(response.headers.get(compressed ? 'X-Content-Length' : 'Content-Length')) || 0;
+    let loaded = 0;
+    const counted = response.body.pipeThrough(new TransformStream({
+      transform(chunk, controller) {
+        loaded += chunk.length;
+        progress[part] = [loaded, Math.max(total, loaded)];
+        showProgress(null);
+        controller.enqueue(chunk);
+      },
+    }));
+    return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+  }
+
+  // The game's wasm is fetched here so that its download shows on the bar too.
   Module.instantiateWasm = function (imports, receive) {
     const file = Module.locateFile ? Module.locateFile('curbside.wasm', '') : 'curbside.wasm';
-    fetch(file, { credentials: 'same-origin' })
-      .then(async (response) => {
-        if (!response.ok) throw new Error(file + ': ' + response.status);
-        // A compressed answer's Content-Length counts compressed bytes; the body reads decompressed.
-        const compressed = response.headers.get('Content-Encoding');
-        const total = Number(response.headers.get(compressed ? 'X-Content-Length' : 'Content-Length')) || 0;
-        const reader = response.body.getReader();
-        const chunks = [];
-        let loaded = 0;
-        for (;;) {
-          const { done, value } = await reader.read();
-          if (done) break;
-          chunks.push(value);
-          loaded += value.length;
-          progress.wasm = [loaded, Math.max(total, loaded)];
-          showProgress(null);
-        }
-        const bytes = new Uint8Array(loaded);
-        let at = 0;
-        for (const c of chunks) { bytes.set(c, at); at += c.length; }
-        return WebAssembly.instantiate(bytes, imports);
-      })
+    WebAssembly.instantiateStreaming(fetchWasm(file, 'wasm'), imports)
       .then((result) => receive(result.instance, result.module))
       .catch((error) => {
         showProgress('Could not load the game: ' + error.message);
@@ -53,6 +54,17 @@
       });
     return {};
   };
+
+  // Navigation: recast-navigation's own WebAssembly, fetched beside the game's (the game waits
+  // for it before main runs). Null when it cannot load.
+  const navigationWasm = fetchWasm('recast/recast-navigation.wasm.wasm', 'nav');
+  const navigationReady = import('./nav.mjs')
+    .then((module) => module.createNavigation((imports) => WebAssembly.instantiateStreaming(navigationWasm, imports)))
+    .catch((error) => {
+      showProgress('Could not load the navigation module: ' + error.message);
+      console.error(error);
+      return null;
+    });
 
   // The saved folder: mounted and read back before main runs, so the game finds last session's
   // settings as files. A save is copied on in one IndexedDB transaction; saves that come while a
@@ -71,18 +83,12 @@
   Module.curbsideSavesPending = function () { return persisting || persistAgain; };
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    // Navigation: recast-navigation's own WebAssembly, ready before the game starts.
     addRunDependency('curbside-nav');
-    import('./nav.mjs')
-      .then((module) => module.createNavigation())
-      .then((navigation) => {
-        Module.curbsideNav = navigation;
-        removeRunDependency('curbside-nav');
-      })
-      .catch((error) => {
-        showProgress('Could not load the navigation module: ' + error.message);
-        console.error(error);
-      });
+    navigationReady.then((navigation) => {
+      if (!navigation) return;
+      Module.curbsideNav = navigation;
+      removeRunDependency('curbside-nav');
+    });
     FS.mkdir('/save');
     FS.mount(IDBFS, {}, '/save');
     addRunDependency('curbside-save');
