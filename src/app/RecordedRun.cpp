@@ -1,26 +1,24 @@
 #include "app/RecordedRun.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "app/GameSession.h"
 #include "app/LevelPlacement.h"
 #include "app/PlayRecorder.h"
 #include "framework/LevelLoader.h"
 #include "framework/Progression.h"
+#include "platform/core/TextFile.h"
 #include "platform/data/JsonFile.h"
 
 namespace curbside {
 
 bool RecordedRun::Load(const std::string& file, Replay& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot read the replay";
+  TextFileRead read = ReadTextFile(file);
+  if (!read.text) {
+    error = file + ": cannot read the replay: " + read.problem;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (ParseReplay(text.str(), out, error)) return true;
+  if (ParseReplay(*read.text, out, error)) return true;
   error = file + ": " + error;
   return false;
 }

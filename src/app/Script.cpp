@@ -1,8 +1,9 @@
 #include "app/Script.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "platform/core/TextFile.h"
 
 namespace curbside {
 
@@ -93,14 +94,12 @@ bool ParseScript(const std::string& text, const std::string& file, std::vector<S
 }
 
 bool LoadScriptFile(const std::string& file, std::vector<ScriptAction>& out, DataErrors& errors) {
-  std::ifstream in(file);
-  if (!in) {
-    errors.Add(file + ": cannot open script");
+  TextFileRead read = ReadTextFile(file);
+  if (!read.text) {
+    errors.Add(file + ": cannot open script: " + read.problem);
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), file, out, errors);
+  return ParseScript(*read.text, file, out, errors);
 }
 
 }  // namespace curbside

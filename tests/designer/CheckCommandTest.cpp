@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -60,6 +61,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // In a data folder the level lists are checked too: a level file no list names is never played,
 // and a broken file is reported while the others are still read.
+// A pipe used to make check wait forever for a writer, and /dev/zero ran the game out of memory.
+TEST(CheckCommandTest, PipesAndDevicesAreRefusedWithoutReadingThem) {
+  ScratchDir dir;
+  const auto pipe = dir / "pipe.json";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto run = RunGame(dir, "check " + Quoted(pipe.string()));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, pipe.string() + ": error: not a regular file (a device, a pipe or a socket)\n");
+
+  run = RunGame(dir, "--headless --level-file /dev/zero");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("/dev/zero: not a regular file (a device, a pipe or a socket)"), std::string::npos) << run.err;
+}
+
 TEST(CheckCommandTest, DataFolderReportsUnlistedAndBrokenLevels) {
   ScratchDir dir;
   const auto data = dir / "data";

@@ -139,6 +139,11 @@ std::optional<std::string> SettingsStore::ReadFileText() {
     StopSaving("settings file " + file_.string() + " is a folder, not a file");
     return std::nullopt;
   }
+  if (status.type() != std::filesystem::file_type::regular) {
+    // Opening a pipe waits for a writer; a device may never end.
+    StopSaving("settings file " + file_.string() + " is not a regular file (a device, a pipe or a socket)");
+    return std::nullopt;
+  }
   const int fd = ::open(file_.c_str(), O_RDONLY);
   if (fd < 0) {
     StopSaving("settings file " + file_.string() + " cannot be read (" + ErrnoText() + ")");

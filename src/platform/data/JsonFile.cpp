@@ -1,9 +1,6 @@
 #include "platform/data/JsonFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include "platform/core/TextFile.h"
 
 namespace curbside {
 
@@ -127,19 +124,12 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, DataErrors& errors) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    errors.Add(file.string() + ": a folder, not a file");
+  TextFileRead read = ReadTextFile(file);
+  if (!read.text) {
+    errors.Add(file.string() + ": " + read.problem);
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors.Add(file.string() + ": cannot open file (" + std::strerror(errno) + ")");
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseJsonText(text.str(), file.string(), errors);
+  return ParseJsonText(*read.text, file.string(), errors);
 }
 
 }  // namespace curbside

@@ -173,6 +173,17 @@ TEST_F(SettingsFile, FolderNamedLikeTheFileIsReportedAndNothingIsSaved) {
   EXPECT_EQ(log->Entries().size(), 1u);
 }
 
+TEST_F(SettingsFile, PipeNamedLikeTheFileIsReportedWithoutWaitingForAWriter) {
+  ASSERT_EQ(::mkfifo(Prefs().c_str(), 0600), 0);
+  SettingsStore store(Prefs());
+  store.Load();  // used to wait forever in open() for someone to write into the pipe
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "Not saving progress or settings this run: settings file " +
+                                                 Prefs().string() + " is not a regular file (a device, a pipe or a socket)"));
+  store.SetInt("Level", 2);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(std::filesystem::status(Prefs()).type(), std::filesystem::file_type::fifo);
+}
+
 TEST_F(SettingsFile, SaveFolderThatCannotBeReadIsNamedAndPlayGoesOnWithoutSaving) {
   const auto folder = dir / "save";
   std::filesystem::create_directories(folder);
