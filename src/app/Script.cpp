@@ -38,7 +38,7 @@ std::string ParseLine(const std::string& word, std::istringstream& in, ScriptAct
   } else if (word == "frames") {
     a.kind = K::Frames;
     int n = 0;
-    if (!ReadInt(in, n) || n < 0) return "frames needs a whole number >= 0";
+    if (!ReadInt(in, n) || n < 0) return "frames needs a whole number from 0 to 1000000000";
     a.number = n;
   } else if (word == "press") {
     a.kind = K::Press;

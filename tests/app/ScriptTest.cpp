@@ -56,7 +56,8 @@ TEST(ScriptParseTest, BadLinesNameTheFileAndLine) {
     const char* message;
   } cases[] = {
       {"wait -1", "s.txt:2: wait needs a number of seconds >= 0"},
-      {"frames 1.5", "s.txt:2: frames needs a whole number >= 0"},
+      {"frames 1.5", "s.txt:2: frames needs a whole number from 0 to 1000000000"},
+      {"frames 2147483647", "s.txt:2: frames needs a whole number from 0 to 1000000000"},
       {"press", "s.txt:2: press needs a button operation"},
       {"tap 1", "s.txt:2: tap needs a grid cell X Y (whole numbers)"},
       {"key enter", "s.txt:2: key supports: escape"},
