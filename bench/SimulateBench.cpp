@@ -36,17 +36,24 @@ double ChildrenCpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Boots the game as a simulation worker does: the shipped levels in play order, or nothing (the
+// benchmark is skipped) when the data does not load.
+std::optional<std::vector<SimulatedLevel>> BootedLevels(GameSession& session, benchmark::State& state) {
+  DataErrors errors;
+  if (!session.Boot(errors)) {
+    state.SkipWithError("boot failed");
+    return std::nullopt;
+  }
+  return LevelSelection::InPlayOrder(session.engine().Templates(), GameSession::kMainScene);
+}
+
 // One play per iteration of the level at saved level range(0), seeds 1, 2, 3 ... on a game
 // booted once, as a simulation worker plays them. The counter is game seconds per CPU second.
 void BM_SimulatedBotPlay(benchmark::State& state) {
   GameSession session(WorkerOptions());
-  DataErrors errors;
-  if (!session.Boot(errors)) {
-    state.SkipWithError("boot failed");
-    return;
-  }
-  const auto levels = LevelSelection::InPlayOrder(session.engine().Templates(), GameSession::kMainScene);
-  const SimulatedLevel& level = levels.at(static_cast<std::size_t>(state.range(0)));
+  const std::optional<std::vector<SimulatedLevel>> levels = BootedLevels(session, state);
+  if (!levels) return;
+  const SimulatedLevel& level = levels->at(static_cast<std::size_t>(state.range(0)));
   PlayRunner runner(session, PlaySettings{});
   double gameSeconds = 0;
   std::int32_t seed = 1;
@@ -73,20 +80,16 @@ double ThreadCpuSeconds() {
 // all of them together, and of the median and the slowest level (game seconds per CPU second).
 void BM_AllLevelsBotPlay(benchmark::State& state) {
   GameSession session(WorkerOptions());
-  DataErrors errors;
-  if (!session.Boot(errors)) {
-    state.SkipWithError("boot failed");
-    return;
-  }
-  const auto levels = LevelSelection::InPlayOrder(session.engine().Templates(), GameSession::kMainScene);
+  const std::optional<std::vector<SimulatedLevel>> levels = BootedLevels(session, state);
+  if (!levels) return;
   PlayRunner runner(session, PlaySettings{});
-  std::vector<double> gameSeconds(levels.size(), 0.0);
-  std::vector<double> cpuSeconds(levels.size(), 0.0);
+  std::vector<double> gameSeconds(levels->size(), 0.0);
+  std::vector<double> cpuSeconds(levels->size(), 0.0);
   std::int32_t seed = 1;
   for (auto _ : state) {
-    for (std::size_t i = 0; i < levels.size(); ++i) {
+    for (std::size_t i = 0; i < levels->size(); ++i) {
       const double before = ThreadCpuSeconds();
-      gameSeconds[i] += runner.Play(levels[i], seed).gameSeconds;
+      gameSeconds[i] += runner.Play((*levels)[i], seed).gameSeconds;
       cpuSeconds[i] += ThreadCpuSeconds() - before;
     }
     ++seed;
@@ -94,7 +97,7 @@ void BM_AllLevelsBotPlay(benchmark::State& state) {
   std::vector<double> rates;
   double totalGame = 0;
   double totalCpu = 0;
-  for (std::size_t i = 0; i < levels.size(); ++i) {
+  for (std::size_t i = 0; i < levels->size(); ++i) {
     rates.push_back(gameSeconds[i] / std::max(cpuSeconds[i], 1e-9));
     totalGame += gameSeconds[i];
     totalCpu += cpuSeconds[i];
@@ -103,7 +106,7 @@ void BM_AllLevelsBotPlay(benchmark::State& state) {
   state.counters["game_s_per_cpu_s"] = totalGame / std::max(totalCpu, 1e-9);
   state.counters["median_level"] = rates.empty() ? 0.0 : rates[rates.size() / 2];
   state.counters["slowest_level"] = rates.empty() ? 0.0 : rates.front();
-  state.counters["levels"] = static_cast<double>(levels.size());
+  state.counters["levels"] = static_cast<double>(levels->size());
 }
 BENCHMARK(BM_AllLevelsBotPlay)->Iterations(3)->Unit(benchmark::kSecond);
 
