@@ -5,21 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "support/BadNumberCase.h"
+
 namespace curbside {
 namespace {
 
-struct BadNumber {
-  const char* name;
-  std::vector<const char*> args;
-  const char* message;
-};
+using BadNumber = testing::BadNumberCase;
 
 class BadNumberOption : public ::testing::TestWithParam<BadNumber> {};
 
 // nan passed the old range checks, and --dt nan --bot never ended.
 TEST_P(BadNumberOption, IsRefusedSayingWhatIsWrongInPlainNumbers) {
-  std::vector<const char*> argv{"curbside", "--headless"};
-  argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+  const std::vector<const char*> argv = testing::CommandLineOf({"curbside", "--headless"}, GetParam());
   const ParsedCommandLine parsed = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
   ASSERT_TRUE(parsed.exitCode.has_value());
   EXPECT_EQ(*parsed.exitCode, 2);
@@ -40,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadNumber{"NegativeSeconds", {"--seconds", "-1"}, "--seconds: -1 is below 0"},
                       BadNumber{"QualityOfLetters", {"--quality", "low"}, "--quality: not a number: 'low'"},
                       BadNumber{"QualityNotWhole", {"--quality", "0.5"}, "--quality: not a whole number: '0.5'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::BadNumberCaseName);
 
 TEST(LaunchOptionsTest, NumbersInRangeAreTaken) {
   const char* argv[] = {"curbside", "--headless", "--dt", "0.0001", "--seconds", "0", "--quality", "1"};

@@ -5,22 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "support/BadNumberCase.h"
+
 namespace curbside {
 namespace {
 
-struct BadNumber {
-  const char* name;
-  std::vector<const char*> args;
-  const char* message;
-};
+using BadNumber = testing::BadNumberCase;
 
 class SimulateBadNumber : public ::testing::TestWithParam<BadNumber> {};
 
 // nan passed the old range checks: --dt nan never finished a play, and a nan time limit or
 // chance of a mistake was taken as given.
 TEST_P(SimulateBadNumber, IsRefusedSayingWhatIsWrongInPlainNumbers) {
-  std::vector<const char*> argv{"simulate"};
-  argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+  const std::vector<const char*> argv = testing::CommandLineOf({"simulate"}, GetParam());
   const ParsedSimulateCommand parsed = ParseSimulateCommand(static_cast<int>(argv.size()), argv.data());
   ASSERT_TRUE(parsed.exitCode.has_value());
   EXPECT_EQ(*parsed.exitCode, 2);
@@ -40,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadNumber{"PlaysOfLetters", {"--plays", "many"}, "--plays: not a number: 'many'"},
                       BadNumber{"HalfAJob", {"--jobs", "1.5"}, "--jobs: not a whole number: '1.5'"},
                       BadNumber{"NegativeFailures", {"--failures", "-1"}, "--failures: -1 is outside 0 to 1000000"}),
-    [](const ::testing::TestParamInfo<BadNumber>& info) { return std::string(info.param.name); });
+    testing::BadNumberCaseName);
 
 TEST(SimulateOptionsTest, NumbersInRangeAreTaken) {
   const char* argv[] = {"simulate", "--dt", "0.0001", "--time-limit", "0.1", "--mistakes", "1",
