@@ -53,7 +53,11 @@ void BM_SimulatedBotPlay(benchmark::State& state) {
   GameSession session(WorkerOptions());
   const std::optional<std::vector<SimulatedLevel>> levels = BootedLevels(session, state);
   if (!levels) return;
-  const SimulatedLevel& level = levels->at(static_cast<std::size_t>(state.range(0)));
+  if (static_cast<std::size_t>(state.range(0)) >= levels->size()) {
+    state.SkipWithError("no level at that place in the play order");
+    return;
+  }
+  const SimulatedLevel& level = (*levels)[static_cast<std::size_t>(state.range(0))];
   PlayRunner runner(session, PlaySettings{});
   double gameSeconds = 0;
   std::int32_t seed = 1;
@@ -68,7 +72,8 @@ void BM_SimulatedBotPlay(benchmark::State& state) {
   state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
   state.counters["wins"] = benchmark::Counter(static_cast<double>(wins), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_SimulatedBotPlay)->DenseRange(0, 3)->Arg(5)->Unit(benchmark::kMillisecond);
+// Every shipped level, in play order (60 of them): --benchmark_filter picks some.
+BENCHMARK(BM_SimulatedBotPlay)->DenseRange(0, 59)->Unit(benchmark::kMillisecond);
 
 double ThreadCpuSeconds() {
   timespec now{};
