@@ -242,16 +242,10 @@ bool ReadDevice(const nlohmann::json& json, DeviceProfile& d, std::string& error
   return true;
 }
 
-// A store integer is 32 bits. Compared as what it is: 2^64 - 1 compared with a signed number reads as -1.
-bool IsStoreInt(const nlohmann::json& value) {
-  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
-  return value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX;
-}
-
 bool ReadRecords(const nlohmann::json& json, std::map<std::string, nlohmann::json>& out, std::string& error) {
   if (!json.is_object()) return Reader(json, "records", error).Fail("field 'records': expected an object");
   for (const auto& [key, value] : json.items()) {
-    if (!value.is_string() && !IsStoreInt(value))
+    if (!value.is_string() && !IsInt32(value))  // a store integer is 32 bits
       return Reader(json, "records", error).Fail("field 'records', key '" + key + "': expected a string or integer");
     out[key] = value;
   }

@@ -13,6 +13,7 @@
 #include "platform/data/EnumNames.h"
 #include "platform/data/FieldReader.h"
 #include "platform/data/FieldTable.h"
+#include "platform/data/JsonFile.h"
 #include "platform/data/TemplateRef.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
@@ -38,11 +39,8 @@ template <>
 struct FieldCodec<std::int32_t> {
   static bool Read(const nlohmann::json& j, std::int32_t& out, const FieldReader& r) {
     if (!j.is_number_integer()) return r.Error("expected an integer"), false;
-    // Read as signed, 2^64 - 1 would be -1.
-    if (j.is_number_unsigned() && j.get<std::uint64_t>() > INT32_MAX) return r.Error("integer out of range"), false;
-    auto v = j.get<std::int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) return r.Error("integer out of range"), false;
-    out = static_cast<std::int32_t>(v);
+    if (!IsInt32(j)) return r.Error("integer out of range"), false;
+    out = static_cast<std::int32_t>(j.get<std::int64_t>());
     return true;
   }
 };

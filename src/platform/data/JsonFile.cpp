@@ -1,5 +1,7 @@
 #include "platform/data/JsonFile.h"
 
+#include <cstdint>
+
 #include "platform/core/TextFile.h"
 
 namespace curbside {
@@ -115,6 +117,11 @@ CheckedJson ParseCheckedJson(const std::string& text) {
     result.value = std::move(value);
   }
   return result;
+}
+
+bool IsInt32(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
+  return value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX;
 }
 
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& source, DataErrors& errors) {

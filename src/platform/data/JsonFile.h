@@ -21,6 +21,10 @@ struct CheckedJson {
 };
 CheckedJson ParseCheckedJson(const std::string& text);
 
+// Whether `value` is an integer a 32-bit signed field holds. Compared as what it is: an unsigned
+// 2^64 - 1, read as signed, would be -1.
+bool IsInt32(const nlohmann::json& value);
+
 // Reads a whole JSON file; a missing or unreadable file or bad JSON is reported with the file
 // name and, for bad JSON, the line and column of the fault.
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, DataErrors& errors);

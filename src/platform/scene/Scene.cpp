@@ -189,8 +189,8 @@ void Scene::DestroyNow(GameObject* object) {
 void Scene::RemoveRoot(GameObject* o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end()); }
 
 void Scene::TransferRoot(GameObject* root, Scene& target) {
-  NoteStructureChange(root ? root->SubtreeTypes() : ComponentTypeMask{});
   if (!root || &target == this) return;
+  NoteStructureChange(root->SubtreeTypes());
   if (root->Parent()) root->SetParent(nullptr, true);
   RemoveRoot(root);
   target.roots_.push_back(root);
