@@ -15,7 +15,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--headless", o.headless, "Play without window or sound device, at full speed");
   app.add_option("--data", o.dataDir, "Directory of scene.json, templates/ and the level files")
       ->check(CLI::ExistingDirectory);
-  app.add_option("--save-dir", o.saveDir, "Directory of prefs.json and analytics.ndjson");
+  // An empty path would fall back to the player's own save folder.
+  app.add_option("--save-dir", o.saveDir, "Directory of prefs.json and analytics.ndjson")
+      ->check([](const std::string& dir) { return dir.empty() ? std::string("an empty path names no folder") : ""; },
+              "DIR");
   app.add_option("--level-file", o.levelFile, "Play this one level file")->check(CLI::ExistingFile);
   auto* script = app.add_option("--script", o.scriptFile, "Run the actions of this script file")
                      ->check(CLI::ExistingFile);

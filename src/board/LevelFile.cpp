@@ -61,14 +61,7 @@ bool LevelFile::ParseTop(const json& data, DataErrors& errors) {
       ok = false;
     }
   }
-  const json* name = data.contains("name") ? &data["name"] : nullptr;
-  if (!name || !name->is_string() || name->get<std::string>().empty() ||
-      name->get<std::string>().find('/') != std::string::npos) {
-    errors.Add(At("key 'name': expected a non-empty string without '/'"));
-    ok = false;
-  } else {
-    name_ = name->get<std::string>();
-  }
+  ok = ParseName(data.contains("name") ? &data["name"] : nullptr, errors) && ok;
   // The handler first: its ItemTypes decides which colours the rows and the tutorial may use.
   ok = ParseHandler(data.contains("handler") ? data["handler"] : json::object(), errors) && ok;
   if (!data.contains("rows")) {
@@ -79,6 +72,22 @@ bool LevelFile::ParseTop(const json& data, DataErrors& errors) {
   }
   if (data.contains("tutorial")) ok = ParseTutorial(data["tutorial"], errors) && ok;
   return ok;
+}
+
+bool LevelFile::ParseName(const json* name, DataErrors& errors) {
+  if (!name || !name->is_string() || name->get<std::string>().empty() ||
+      name->get<std::string>().find('/') != std::string::npos) {
+    errors.Add(At("key 'name': expected a non-empty string without '/'"));
+    return false;
+  }
+  const std::size_t length = name->get_ref<const std::string&>().size();
+  if (length > kMaxNameBytes) {
+    errors.Add(At("key 'name': " + std::to_string(length) + " bytes; a name has at most " +
+                  std::to_string(kMaxNameBytes)));
+    return false;
+  }
+  name_ = name->get<std::string>();
+  return true;
 }
 
 bool LevelFile::ParseHandler(const json& handler, DataErrors& errors) {
@@ -111,29 +120,7 @@ bool LevelFile::ParseHandler(const json& handler, DataErrors& errors) {
   itemTypes_ = scratch.ItemTypes;
   std::vector<ItemTypesEnum> preStacks;
   for (const auto& p : scratch.PreStacksList) preStacks.push_back(p.ItemType);
-  ok = CheckHandlerValues(scratch, errors) && ok;
   return CheckHandlerColors(scratch.BusList, preStacks, errors) && ok;
-}
-
-bool LevelFile::CheckHandlerValues(const LevelHandler& handler, DataErrors& errors) const {
-  bool ok = true;
-  auto refuse = [&](const std::string& field, const std::string& problem) {
-    errors.Add(At("handler, field '" + field + "': " + problem));
-    ok = false;
-  };
-  if (handler.Moves <= 0) refuse("Moves", std::to_string(handler.Moves) + "; a level needs at least 1 move");
-  if (handler.ObjectiveAmount <= 0)
-    refuse("ObjectiveAmount", std::to_string(handler.ObjectiveAmount) + "; a level needs at least 1 passenger to carry");
-  if (handler.Groups.x < 1 || handler.Groups.y <= handler.Groups.x)
-    refuse("Groups", "[" + std::to_string(handler.Groups.x) + ", " + std::to_string(handler.Groups.y) +
-                         "]; runs are drawn in [first, second), so 1 <= first < second");
-  if (handler.newGroupCount < 0) refuse("newGroupCount", std::to_string(handler.newGroupCount) + "; a count is 0 or more");
-  for (std::size_t i = 0; i < handler.PreStacksList.size(); ++i) {
-    const std::int32_t count = handler.PreStacksList[i].Count;
-    if (count < 0)
-      refuse("PreStacksList[" + std::to_string(i) + "].Count", std::to_string(count) + "; a count is 0 or more");
-  }
-  return ok;
 }
 
 bool LevelFile::CheckHandlerColors(const std::vector<ItemTypesEnum>& busList,
@@ -180,8 +167,7 @@ bool LevelFile::ParseRows(const json& rows, DataErrors& errors) {
                   std::to_string(width)));
     ok = false;
   }
-  if (!ok || !CheckBoardSize(rows_.size(), width, errors)) return false;
-  return CheckPlayableBoard(errors);
+  return ok && CheckBoardSize(rows_.size(), width, errors);
 }
 
 bool LevelFile::CheckBoardSize(std::size_t rows, std::size_t columns, DataErrors& errors) const {
@@ -191,29 +177,6 @@ bool LevelFile::CheckBoardSize(std::size_t rows, std::size_t columns, DataErrors
   errors.Add(At("key 'rows': a board of " + size + "; the largest a phone shows is " + std::to_string(kMaxColumns) +
                 " x " + std::to_string(kMaxRows) + " (columns x rows, supply rows included)"));
   return false;
-}
-
-bool LevelFile::CheckPlayableBoard(DataErrors& errors) const {
-  bool ok = true;
-  bool tappable = false;
-  std::vector<bool> boardSeen(rows_.front().size(), false);
-  for (std::size_t r = 0; r < rows_.size(); ++r) {
-    for (std::size_t c = 0; c < rows_[r].size(); ++c) {
-      const LevelCell& cell = rows_[r][c];
-      if (cell.front && cell.HasPassengers()) tappable = true;
-      if (cell.offScreen && boardSeen[c]) {
-        errors.Add(At("row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) +
-                      ": supply stack '~' in front of the board; supply rows come first, behind the board"));
-        ok = false;
-      }
-      if (!cell.offScreen && cell.kind != LevelCell::Kind::Hole) boardSeen[c] = true;
-    }
-  }
-  if (!tappable) {
-    errors.Add(At("key 'rows': no front-row stack with passengers ('F'); nothing could ever be tapped"));
-    ok = false;
-  }
-  return ok;
 }
 
 bool LevelFile::ParseRow(const json& row, int rowNumber, DataErrors& errors) {
@@ -291,6 +254,11 @@ bool LevelFile::ParseStep(const json& step, int stepNumber, DataErrors& errors) 
       errors.Add(At(where + ": unknown key " + Quoted(key)));
       ok = false;
     }
+  }
+  // Without a colour the step would lock the board to the first colour for good.
+  if (out.colorRequired && !step.contains("Color")) {
+    errors.Add(At(where + ": 'ColorRequired' is true but no 'Color' names the colour"));
+    ok = false;
   }
   tutorial_.push_back(std::move(out));
   return ok;

@@ -31,6 +31,8 @@ class LevelFile {
   // cannot be played on the screen, and loading and playing cost grows with every cell.
   static constexpr int kMaxColumns = 12;
   static constexpr int kMaxRows = 20;
+  // [Units: bytes of UTF-8] the name is copied into every object name and log line of the level.
+  static constexpr std::size_t kMaxNameBytes = 100;
 
   // Reads a level from its JSON; `file` names it in the errors. False, with every fault found
   // added to `errors`, when the level is unusable; `out` is then unspecified.
@@ -57,16 +59,13 @@ class LevelFile {
 
  private:
   bool ParseTop(const nlohmann::json& data, DataErrors& errors);
+  bool ParseName(const nlohmann::json* name, DataErrors& errors);
   bool ParseHandler(const nlohmann::json& handler, DataErrors& errors);
   bool CheckHandlerColors(const std::vector<ItemTypesEnum>& busList, const std::vector<ItemTypesEnum>& preStacks,
                           DataErrors& errors) const;
-  // Values that read well but make no playable level: no moves, nothing to carry, no runs.
-  bool CheckHandlerValues(const LevelHandler& handler, DataErrors& errors) const;
   bool ParseRows(const nlohmann::json& rows, DataErrors& errors);
   bool ParseRow(const nlohmann::json& row, int rowNumber, DataErrors& errors);
   bool CheckBoardSize(std::size_t rows, std::size_t columns, DataErrors& errors) const;
-  // A stack to tap first, and supply stacks behind the board in their column.
-  bool CheckPlayableBoard(DataErrors& errors) const;
   bool ParseTutorial(const nlohmann::json& tutorial, DataErrors& errors);
   bool ParseStep(const nlohmann::json& step, int stepNumber, DataErrors& errors);
   // The error prefix "FILE: " + what.

@@ -94,10 +94,13 @@ void LevelHandler::ColourInRuns(const std::vector<ItemContainer*>& stacks) {
   std::int32_t colour = random.Range(0, ItemTypes);
   for (ItemContainer* stack : stacks) {
     stack->InitOnLevelLoad(static_cast<ItemTypesEnum>(colour));
-    // Empty and pre-placed stacks use up their place in the run all the same.
-    if (--run <= 0) {
+    // Empty and pre-placed stacks use up their place in the run all the same. A run of 1 or
+    // less ends here (Groups may start below 1; counting down from the lowest int would wrap).
+    if (run <= 1) {
       run = random.Range(Groups.x, Groups.y);
       colour = random.Range(0, ItemTypes);
+    } else {
+      --run;
     }
   }
 }

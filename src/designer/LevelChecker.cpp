@@ -1,6 +1,7 @@
 #include "designer/LevelChecker.h"
 
 #include <algorithm>
+#include <functional>
 #include <fmt/format.h>
 #include <set>
 
@@ -9,8 +10,10 @@
 #include "app/LevelPlacement.h"
 #include "board/LevelFile.h"
 #include "board/LevelFileLoader.h"
+#include "board/LevelHandler.h"
 #include "designer/LevelSelection.h"
 #include "platform/data/EnumNames.h"
+#include "platform/data/JsonFile.h"
 #include "platform/engine/Engine.h"
 
 namespace curbside {
@@ -22,11 +25,74 @@ void AddMessages(const DataErrors& errors, const std::string& fallbackFile, std:
     out.push_back(CheckFinding::FromLoaderMessage(message, fallbackFile));
 }
 
-void AddWarningsOf(const std::string& file, std::vector<CheckFinding>& out) {
+void AddWarningsOf(const std::string& file, const nlohmann::json& content, std::vector<CheckFinding>& out) {
   LevelFile level;
   DataErrors ignored;  // the loader has reported them already
-  if (!LevelFile::Read(file, level, ignored)) return;
+  if (!LevelFile::Parse(content, file, level, ignored)) return;
   for (CheckFinding& warning : LevelChecker::Warnings(level)) out.push_back(std::move(warning));
+}
+
+void AddWarningsOf(const std::string& file, std::vector<CheckFinding>& out) {
+  DataErrors ignored;
+  if (const auto content = ReadJsonFile(file, ignored)) AddWarningsOf(file, *content, out);
+}
+
+using Warn = std::function<void(int row, int column, std::string text)>;
+
+std::int32_t HandlerInt(const LevelFile& level, const char* key, std::int32_t fallback) {
+  const nlohmann::json& handler = level.Handler();
+  return handler.contains(key) ? handler[key].get<std::int32_t>() : fallback;
+}
+
+std::string RunLengths(std::int32_t first, std::int32_t second) {
+  if (second <= first) return fmt::format("an empty range, so every run is {} long", std::max(first, 1));
+  return "a draw below 1 makes a run of 1";
+}
+
+// Tuning the level plays with, but not as a designer would mean it.
+void WarnOfHandlerValues(const LevelFile& level, const Warn& warn) {
+  const LevelHandler defaults;
+  const std::int32_t moves = HandlerInt(level, "Moves", defaults.Moves);
+  if (moves <= 0)
+    warn(0, 0, fmt::format("handler, field 'Moves': {}; taps are refused at 0 moves, so the level cannot be played "
+                           "until failures have raised it (5 moves each)", moves));
+  const std::int32_t objective = HandlerInt(level, "ObjectiveAmount", defaults.ObjectiveAmount);
+  if (objective <= 0)
+    warn(0, 0, fmt::format("handler, field 'ObjectiveAmount': {}; the first bus to leave completes the level", objective));
+  const nlohmann::json& handler = level.Handler();
+  const std::int32_t first = handler.contains("Groups") ? handler["Groups"][0].get<std::int32_t>() : defaults.Groups.x;
+  const std::int32_t second = handler.contains("Groups") ? handler["Groups"][1].get<std::int32_t>() : defaults.Groups.y;
+  if (first < 1 || second <= first)
+    warn(0, 0, fmt::format("handler, field 'Groups': [{}, {}]; runs are drawn in [first, second), {}", first, second,
+                           RunLengths(first, second)));
+  const std::int32_t refillRun = HandlerInt(level, "newGroupCount", defaults.newGroupCount);
+  if (refillRun < 0)
+    warn(0, 0, fmt::format("handler, field 'newGroupCount': {}; below 0 the first colour drawn for a refill is never "
+                           "drawn again: every later refill takes it", refillRun));
+  const nlohmann::json prepared = handler.value("PreStacksList", nlohmann::json::array());
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
+    const std::int32_t count = prepared[i].value("Count", 0);
+    if (count <= 0)
+      warn(0, 0, fmt::format("handler, field 'PreStacksList[{}].Count': {}; a count of 0 or less is never used up, so "
+                             "this colour fills every later refill and the records after it are never reached", i, count));
+  }
+}
+
+// Rows the level plays with, but not as a designer would mean them.
+void WarnOfBoard(const LevelFile& level, const Warn& warn) {
+  bool frontRow = false;
+  for (int x = 0; x < level.Width(); ++x) {
+    bool boardBehind = false;  // a board cell further back in this column
+    for (int y = level.Height() - 1; y >= 0; --y) {
+      const LevelCell& cell = level.At(x, y);
+      if (cell.front && cell.IsStack()) frontRow = true;
+      if (cell.offScreen && boardBehind)
+        warn(level.Height() - y, x + 1, "supply stack '~' in front of the board; it is never shown, and its colour is "
+                                        "queued for its column all the same");
+      if (!cell.offScreen && cell.kind != LevelCell::Kind::Hole) boardBehind = true;
+    }
+  }
+  if (!frontRow) warn(0, 0, "key 'rows': no front-row stack ('F' or 'FO'); nothing can ever be tapped");
 }
 
 }  // namespace
@@ -77,8 +143,9 @@ std::vector<CheckFinding> LevelChecker::CheckFiles(const std::vector<std::string
   for (const std::string& file : files) {
     DataErrors errors;
     std::vector<SimulatedLevel> level;
+    // The file is read once: a pipe cannot be read again.
     if (LevelSelection::FromPaths({file}, placement, level, errors)) {
-      AddWarningsOf(file, findings);
+      AddWarningsOf(file, *level.front().fileContent, findings);
     } else {
       AddMessages(errors, file, findings);
     }
@@ -91,6 +158,8 @@ std::vector<CheckFinding> LevelChecker::Warnings(const LevelFile& level) {
   const auto warn = [&](int row, int column, std::string text) {
     warnings.push_back({level.File(), row, column, true, std::move(text)});
   };
+  WarnOfHandlerValues(level, warn);
+  WarnOfBoard(level, warn);
   const nlohmann::json busList = level.Handler().value("BusList", nlohmann::json::array());
   const auto& steps = level.TutorialSteps();
   for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "board/ItemContainer.h"
 #include "board/LevelHandler.h"
@@ -58,15 +59,18 @@ ItemTypesEnum BlockRefill::NextColour(LevelHandler& level, GridPosition cell) {
   } else if (!level.PreStacksList.empty()) {
     LevelHandler::PreStacks& prepared = level.PreStacksList.front();
     _controls._nextRandomItem = prepared.ItemType;
-    // Exactly 0: a record that starts at 0 or below colours every later refill.
-    if (--prepared.Count == 0) level.PreStacksList.erase(level.PreStacksList.begin());
+    // Exactly 0: a record that starts at 0 or below colours every later refill (and stops
+    // counting at the lowest int rather than wrapping round to the highest).
+    if (prepared.Count > std::numeric_limits<std::int32_t>::min() && --prepared.Count == 0)
+      level.PreStacksList.erase(level.PreStacksList.begin());
   }
   return _controls._nextRandomItem;
 }
 
 void BlockRefill::AdvanceRandomRun(LevelHandler& level) {
   if (_controls._nextCount != 0) {
-    --_controls._nextCount;
+    // A run below 0 never ends; it stops counting at the lowest int rather than wrapping.
+    if (_controls._nextCount > std::numeric_limits<std::int32_t>::min()) --_controls._nextCount;
     return;
   }
   const ColorCountMap weights = WeightedRandomSelector::ReverseWeights(level.CountItemsDockIncluded());

@@ -194,7 +194,7 @@ TEST_F(LevelFileTest, LevelWithoutTutorialHasNoTutorialObject) {
 
 struct ErrorCase {
   const char* what;
-  const char* text;
+  std::string text;
   const char* message;
 };
 
@@ -258,26 +258,38 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MovesBeyondTheSignedRange",
                   R"({"name": "L", "handler": {"Moves": 18446744073709551615}, "rows": ["F"]})",
                   "handler, field 'Moves': integer out of range"},
-        ErrorCase{"NoMoves", R"({"name": "L", "handler": {"Moves": 0}, "rows": ["F"]})",
-                  "handler, field 'Moves': 0; a level needs at least 1 move"},
-        ErrorCase{"NothingToCarry", R"({"name": "L", "handler": {"ObjectiveAmount": -4}, "rows": ["F"]})",
-                  "handler, field 'ObjectiveAmount': -4; a level needs at least 1 passenger to carry"},
-        ErrorCase{"GroupsOutOfOrder", R"({"name": "L", "handler": {"Groups": [4, 2]}, "rows": ["F"]})",
-                  "handler, field 'Groups': [4, 2]; runs are drawn in [first, second), so 1 <= first < second"},
-        ErrorCase{"GroupsNotPositive", R"({"name": "L", "handler": {"Groups": [0, 3]}, "rows": ["F"]})",
-                  "handler, field 'Groups': [0, 3]; runs are drawn in [first, second), so 1 <= first < second"},
-        ErrorCase{"NegativeRefillRun", R"({"name": "L", "handler": {"newGroupCount": -1}, "rows": ["F"]})",
-                  "handler, field 'newGroupCount': -1; a count is 0 or more"},
-        ErrorCase{"NegativeScriptedRefillCount",
-                  R"({"name": "L", "rows": ["F"], "handler": {"PreStacksList": [{"ItemType": "Color1_Pink", "Count": -2}]}})",
-                  "handler, field 'PreStacksList[0].Count': -2; a count is 0 or more"},
-        ErrorCase{"NoFrontRowStackToTap", R"({"name": "L", "rows": ["S S", "FO S"]})",
-                  "key 'rows': no front-row stack with passengers ('F'); nothing could ever be tapped"},
-        ErrorCase{"SupplyInFrontOfTheBoard", R"({"name": "L", "rows": ["~ S", "S ~", "F F"]})",
-                  "row 2, column 2: supply stack '~' in front of the board; supply rows come first, behind the board"},
+        ErrorCase{"NameLongerThanTheLimit", R"({"name": ")" + std::string(LevelFile::kMaxNameBytes + 1, 'n') +
+                                                R"(", "rows": ["F"]})",
+                  "key 'name': 101 bytes; a name has at most 100"},
+        // It became pink and locked the board: the bot made no tap for two minutes.
+        ErrorCase{"RequiredColourNotNamed",
+                  R"({"name": "L", "rows": ["F"], "tutorial": {"steps": [{"hint": "Tap", "ColorRequired": true}]}})",
+                  "tutorial step 1: 'ColorRequired' is true but no 'Color' names the colour"},
         ErrorCase{"BoardWiderThanAPhone", R"({"name": "L", "rows": ["F F F F F F F F F F F F F"]})",
                   "key 'rows': a board of 13 x 1 cells; the largest a phone shows is 12 x 20 (columns x rows, supply rows included)"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.what); });
+
+// Values that play as the level handler, the refill and the pick rules define them, however
+// odd: check warns of them, the loader takes them.
+class LevelFileOddValueTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LevelFileOddValueTest, Loads) {
+  LevelFile level;
+  DataErrors errors;
+  EXPECT_TRUE(LevelFile::Parse(json::parse(GetParam()), "odd.json", level, errors)) << errors.Joined();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LevelFileOddValueTest,
+    ::testing::Values(R"({"name": "L", "handler": {"Moves": 0}, "rows": ["F"]})",
+                      R"({"name": "L", "handler": {"ObjectiveAmount": -4}, "rows": ["F"]})",
+                      R"({"name": "L", "handler": {"Groups": [4, 2]}, "rows": ["F"]})",
+                      R"({"name": "L", "handler": {"Groups": [-2147483648, 3]}, "rows": ["F"]})",
+                      R"({"name": "L", "handler": {"newGroupCount": -1}, "rows": ["F"]})",
+                      R"({"name": "L", "rows": ["F"], "handler": {"PreStacksList": [{"ItemType": "Color1_Pink", "Count": -2}]}})",
+                      R"({"name": "L", "rows": ["S S", "FO FO"]})",
+                      R"({"name": "L", "rows": ["S S", "S S"]})",
+                      R"({"name": "L", "rows": ["~ S", "S ~", "F F"]})"));
 
 // Each used to crash or hang the loader: the copy of a deep value overflowed the stack, and a
 // long board took minutes to set up.

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "designer/DesignerTestSupport.h"
 
@@ -52,8 +54,34 @@ INSTANTIATE_TEST_SUITE_P(
                  ": error: handler, field 'BusList[0]': colour Color6_X outside ItemTypes 3", 1},
         BadLevel{"NoRows", R"({"name": "L"})", ": error: key 'rows': missing", 1},
         BadLevel{"BadJson", "{\"name\": \"L\",\n  \"rows\": [,]}", ":2:12: error: not valid JSON", 1},
+        BadLevel{"NameTooLong", R"({"name": "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL", "rows": ["F F"]})",
+                 ": error: key 'name': 101 bytes; a name has at most 100", 1},
+        BadLevel{"RequiredColourNotNamed",
+                 R"({"name": "L", "rows": ["F F"], "tutorial": {"steps": [{"hint": "Tap", "ColorRequired": true}]}})",
+                 ": error: tutorial step 1: 'ColorRequired' is true but no 'Color' names the colour", 1},
         BadLevel{"NoFrontRow", R"({"name": "L", "rows": ["S S", "S S"]})",
-                 ": error: key 'rows': no front-row stack with passengers ('F'); nothing could ever be tapped", 1},
+                 ": warning: key 'rows': no front-row stack ('F' or 'FO'); nothing can ever be tapped", 0},
+        BadLevel{"SupplyInFront", R"({"name": "L", "rows": ["~ S", "S ~", "F F"]})",
+                 ":2:2: warning: supply stack '~' in front of the board; it is never shown, and its colour is queued "
+                 "for its column all the same", 0},
+        BadLevel{"NoMoves", R"({"name": "L", "handler": {"Moves": 0}, "rows": ["F F"]})",
+                 ": warning: handler, field 'Moves': 0; taps are refused at 0 moves, so the level cannot be played "
+                 "until failures have raised it (5 moves each)", 0},
+        BadLevel{"NothingToCarry", R"({"name": "L", "handler": {"ObjectiveAmount": -4}, "rows": ["F F"]})",
+                 ": warning: handler, field 'ObjectiveAmount': -4; the first bus to leave completes the level", 0},
+        BadLevel{"GroupsOutOfOrder", R"({"name": "L", "handler": {"Groups": [4, 2]}, "rows": ["F F"]})",
+                 ": warning: handler, field 'Groups': [4, 2]; runs are drawn in [first, second), an empty range, so "
+                 "every run is 4 long", 0},
+        BadLevel{"GroupsBelowOne", R"({"name": "L", "handler": {"Groups": [-1, 3]}, "rows": ["F F"]})",
+                 ": warning: handler, field 'Groups': [-1, 3]; runs are drawn in [first, second), a draw below 1 makes "
+                 "a run of 1", 0},
+        BadLevel{"NegativeRefillRun", R"({"name": "L", "handler": {"newGroupCount": -1}, "rows": ["F F"]})",
+                 ": warning: handler, field 'newGroupCount': -1; below 0 the first colour drawn for a refill is never "
+                 "drawn again: every later refill takes it", 0},
+        BadLevel{"EndlessScriptedRefill",
+                 R"({"name": "L", "rows": ["F F"], "handler": {"PreStacksList": [{"ItemType": "Color1_Pink", "Count": 0}]}})",
+                 ": warning: handler, field 'PreStacksList[0].Count': 0; a count of 0 or less is never used up, so this "
+                 "colour fills every later refill and the records after it are never reached", 0},
         BadLevel{"TutorialWithoutItsBus",
                  R"({"name": "L", "rows": ["S S", "F F"], "tutorial": {"steps": [{"hint": "Tap", "ColorRequired": true, "Color": "Color2_Blue"}]}})",
                  ": warning: tutorial step 1 requires Color2_Blue, but BusList scripts no bus 1 for it", 0}),
@@ -61,18 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 // In a data folder the level lists are checked too: a level file no list names is never played,
 // and a broken file is reported while the others are still read.
-// A pipe used to make check wait forever for a writer, and /dev/zero ran the game out of memory.
-TEST(CheckCommandTest, PipesAndDevicesAreRefusedWithoutReadingThem) {
+// A pipe is read like a file (--level-file <(cat F)); it was refused. A device is refused without
+// reading it: /dev/zero ran the game out of memory.
+TEST(CheckCommandTest, PipesAreReadAndDevicesRefused) {
   ScratchDir dir;
   const auto pipe = dir / "pipe.json";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::ofstream(pipe) << R"({"name": "L", "rows": ["S X", "F F"]})";
+  });
   auto run = RunGame(dir, "check " + Quoted(pipe.string()));
+  writer.join();
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, pipe.string() + ": error: not a regular file (a device, a pipe or a socket)\n");
+  EXPECT_EQ(run.out, pipe.string() + ":1:2: error: unknown token 'X'\n");
 
   run = RunGame(dir, "--headless --level-file /dev/zero");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("/dev/zero: not a regular file (a device, a pipe or a socket)"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("/dev/zero: a device, not a file: reading it may never end"), std::string::npos) << run.err;
 }
 
 TEST(CheckCommandTest, DataFolderReportsUnlistedAndBrokenLevels) {

@@ -15,8 +15,8 @@ struct TextFileRead {
   std::string problem;              // why there is no text: "a folder, not a file", ...
 };
 
-// Reads a whole regular file. A device (/dev/zero), a pipe or a socket is refused before it is
-// opened: reading one may never end or never start. So is a file above kMaxTextFileBytes.
+// Reads a whole file or pipe (--level-file <(cat F), /dev/stdin) of at most kMaxTextFileBytes.
+// A device (/dev/zero) is refused before it is opened: reading one may never end.
 TextFileRead ReadTextFile(const std::filesystem::path& file);
 
 }  // namespace curbside
