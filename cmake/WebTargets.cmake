@@ -6,7 +6,7 @@ curbside_library(curbside_platform platform EXCLUDE "/platform/(desktop|web)/|${
 # The navigation of this build, which NavWorld makes.
 target_sources(curbside_platform PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/web/WebNavBackend.cpp)
 curbside_library(curbside_framework framework DEPS curbside_platform)
-curbside_library(curbside_game "(board|transport|flow|presentation|device)" DEPS curbside_framework)
+curbside_library(curbside_game "(board|transport|flow|presentation|device)" DEPS curbside_framework curbside_rules)
 
 # The window, renderer, interface and sound of the desktop build, on SDL2 for the web, WebGL 2
 # and OpenAL on Web Audio; screenshots and controller rumble stay on the desktop.
