@@ -200,6 +200,8 @@ void GroupDispatch::Dispatch() {
   if (!Level()) _connected.clear();
   DockComponent* dock = _dock.Get();
   if (!dock) _firstFreeDock = nullptr;
+  // Sampled before this group's own walkers set off, in the frame of the check.
+  if (IsLastMove()) _onTheWayToBus = PassengersHeadingForBus();
   for (const GridHelpers::GridItem* item : _connected) {
     ItemContainer* stack = item->ItemContainer.Get();
     if (!stack) continue;
@@ -253,33 +255,65 @@ void GroupDispatch::Refill(const std::vector<ItemContainer*>& byColumn, float de
 
 // --- Last move -------------------------------------------------------------------------------
 
-void GroupDispatch::CheckLastMove() const {
-  LevelHandler* level = _controls._lh.Get();
+bool GroupDispatch::IsLastMove() const {
+  const LevelHandler* level = _controls._lh.Get();
   // This turn's move is counted only after the dispatch wait, so Moves 1 means this is the last.
-  if (!level || level->Moves > 1) return;
+  return level && level->Moves <= 1;
+}
+
+std::int32_t GroupDispatch::PassengersHeadingForBus() const {
+  std::int32_t heading = 0;
+  for (const ItemComponent* passenger : _controls.engine().scenes().FindObjectsOfType<ItemComponent>())
+    if (passenger->IsGoingToBus()) ++heading;
+  return heading;
+}
+
+void GroupDispatch::CheckLastMove() {
+  if (!IsLastMove()) return;
+  LevelHandler* level = _controls._lh.Get();
+  _lastMoveChecked = true;
   Debug::Log("Check failure");
-  const BusComponent* bus = CurrentBus();
+  BusComponent* bus = CurrentBus();
   if (!bus) {
+    // A full bus is driving off: its passengers may still complete the level, and the next bus's
+    // out-of-moves check decides otherwise.
+    if (_controls.engine().scenes().FindObjectOfType<BusComponent>()) {
+      Debug::Log("No bus at the stop while a full one drives off: the next bus decides");
+      return;
+    }
     Debug::Log("Fail, because no bus");
     level->Fail();
     return;
   }
-  const bool shortOfCapacity = _goingCount + bus->CurrentCharacters() < bus->MinimumCapacity;
+  _judgedBus = bus;
+  // Those already on their way board this bus as well, so they count towards filling it. A bus
+  // that will fill leaves the level to the objective and to the next bus's out-of-moves check.
+  const std::int32_t boarding = _goingCount + bus->CurrentCharacters() + _onTheWayToBus;
+  const bool shortOfCapacity = boarding < bus->MinimumCapacity;
+  Debug::Log(fmt::format("on the way to bus: {}", _onTheWayToBus));
   Debug::Log(fmt::format("going to bus: {}, going: {}, current: {} should fail: {}", TrueFalse(_goStraightToBus),
                          _goingCount, bus->CurrentCharacters(), TrueFalse(shortOfCapacity)));
+  if (!shortOfCapacity) return;
   if (!_goStraightToBus) {
     Debug::Log("Fail, because guys are not even going to bus");
-    level->Fail();
-  } else if (shortOfCapacity) {
+  } else {
     Debug::Log("Fail, because bus not full");
-    level->Fail();
   }
+  level->Fail();
 }
 
 // --- Settle ----------------------------------------------------------------------------------
 
 void GroupDispatch::CountMove() const {
-  if (LevelHandler* level = _controls._lh.Get()) level->UpdateMoves(1);
+  LevelHandler* level = _controls._lh.Get();
+  if (!level) return;
+  level->UpdateMoves(1);
+  if (!_lastMoveChecked || level->Moves > 0) return;
+  // The judged bus may have left, and the next one come, before this last move was counted:
+  // that bus found a move left and was not checked.
+  BusStopComponent* stop = BusStopComponent::Instance();
+  const BusComponent* bus = stop ? stop->CurrentBus() : nullptr;
+  if (bus && bus != _judgedBus.Get()) stop->CheckOutOfMoves(*bus);
 }
 
 bool GroupDispatch::SampleWalkers() {

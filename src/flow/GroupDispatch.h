@@ -10,6 +10,7 @@
 
 namespace curbside {
 
+class BusComponent;
 class Controls;
 class ItemContainer;
 class LevelHandler;
@@ -51,7 +52,10 @@ class GroupDispatch {
   std::vector<ItemContainer*> StacksByColumn() const;
   void Compact(const std::vector<ItemContainer*>& byColumn, float delay) const;
   void Refill(const std::vector<ItemContainer*>& byColumn, float delay) const;
-  void CheckLastMove() const;
+  bool IsLastMove() const;
+  // Active passengers walking to the bus now; the bus takes each one that arrives.
+  std::int32_t PassengersHeadingForBus() const;
+  void CheckLastMove();
   void CountMove() const;
   // Recomputes the three walk flags over the active passengers; true when any is set.
   bool SampleWalkers();
@@ -69,6 +73,11 @@ class GroupDispatch {
   DockComponent::DockItem* _firstFreeDock = nullptr;  // owned by _dock
   Ref<DockComponent> _dock;
   std::int32_t _goingCount = 0;
+  // Last move only: walkers already heading for the bus when the group set off (earlier turns',
+  // the dock's), the bus the check judged (null when none was at the stop), and that it ran.
+  std::int32_t _onTheWayToBus = 0;
+  Ref<BusComponent> _judgedBus;
+  bool _lastMoveChecked = false;
   bool _moving = false;
   bool _goingToDock = false;
   bool _toBus = false;

@@ -138,7 +138,9 @@ void ItemComponent::MoveToDestination(glm::vec3 destination, bool bus, GameObjec
 }
 
 void ItemComponent::HeadForBus(glm::vec3 stop) {
-  if (Moving && _goingToDock && _dockPoint) {
+  // Any walk into the slot, whether its standing point still exists or not: a later group of the
+  // colour re-lays the slot's points, and a walker whose point went with them is still the slot's.
+  if (Moving && _goingToDock) {
     // Ends the dock walk where it is; the agent stays on and is given the stop instead.
     _failSafeTween.Kill();
     Moving = false;

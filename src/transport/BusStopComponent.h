@@ -33,6 +33,10 @@ class BusStopComponent : public Component {
   void BusLeft();
   // Colours of the most recent buses, oldest first; at most two.
   const std::vector<ItemTypesEnum>& LastTypes() const { return _lastTypes; }
+  // With no moves left, fails the level unless a dock slot of `bus`'s colour holds enough
+  // passengers to fill it. Every new bus is checked; the last move checks one that came before
+  // that move was counted.
+  void CheckOutOfMoves(const BusComponent& bus);
 
  protected:
   void OnCreated() override;
@@ -46,7 +50,6 @@ class BusStopComponent : public Component {
   ItemTypesEnum LaterBusColour(const std::vector<ItemTypesEnum>& pool) const;
   bool IsRemembered(ItemTypesEnum colour) const;
   void Remember(ItemTypesEnum colour);
-  void CheckOutOfMoves(const BusComponent& bus);
 
   static Ref<BusStopComponent> _instance;
 

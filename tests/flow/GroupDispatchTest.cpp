@@ -146,7 +146,9 @@ TEST(GroupDispatch, GroupWithoutItsBusWalksIntoADockSlotLaidOutForIt) {
   EXPECT_EQ(second->Items.size(), 4u);
 }
 
-TEST(GroupDispatch, LastMoveFailsUnlessThisGroupFillsTheWaitingBus) {
+// Passengers already walking to the bus (an earlier turn's, the dock's) board it too, so they
+// count towards filling it; a bus that will fill leaves the level to the objective and the next bus.
+TEST(GroupDispatch, LastMoveFailsUnlessTheWaitingBusWillFill) {
   struct Case {
     const char* what;
     std::optional<ItemTypesEnum> bus;  // none: no bus stop at all
@@ -154,6 +156,7 @@ TEST(GroupDispatch, LastMoveFailsUnlessThisGroupFillsTheWaitingBus) {
     std::int32_t moves;
     std::vector<std::string> lines;  // expected in order; "" marks "no check at all"
     bool fails;
+    int onTheWay = 0;  // passengers of the bus's colour walking to it when the group is picked
   };
   const ItemTypesEnum pink = ItemTypesEnum::Color1_Pink;
   const ItemTypesEnum blue = ItemTypesEnum::Color2_Blue;
@@ -166,6 +169,13 @@ TEST(GroupDispatch, LastMoveFailsUnlessThisGroupFillsTheWaitingBus) {
        {"Check failure", "going to bus: True, going: 4, current: 3 should fail: True", "Fail, because bus not full"},
        true},
       {"bus filled", pink, 4, 1, {"Check failure", "going to bus: True, going: 4, current: 4 should fail: False"}, false},
+      {"bus filled with those on the way", pink, 1, 1,
+       {"Check failure", "going to bus: True, going: 4, current: 1 should fail: False"}, false, 3},
+      {"bus left short with those on the way", pink, 1, 1,
+       {"Check failure", "going to bus: True, going: 4, current: 1 should fail: True", "Fail, because bus not full"},
+       true, 2},
+      {"another colour while those on the way fill the bus", blue, 2, 1,
+       {"Check failure", "going to bus: False, going: 0, current: 2 should fail: False"}, false, 6},
       {"no bus at the stop", std::nullopt, 0, 1, {"Check failure", "Fail, because no bus"}, true},
       {"not the last move", blue, 0, 2, {}, false},
   };
@@ -175,6 +185,11 @@ TEST(GroupDispatch, LastMoveFailsUnlessThisGroupFillsTheWaitingBus) {
     ItemContainer* front = s.Stack(0, 0, pink, true);
     s.Begin();
     for (int i = 0; i < c.alreadyIn; ++i) s.stop->CurrentBus()->IncreaseCount(*s.LoosePassenger(pink));
+    for (int i = 0; i < c.onTheWay; ++i) {
+      ItemComponent* walker = s.LoosePassenger(*c.bus);
+      walker->transform().SetPosition(TurnScene::kStop + glm::vec3(3.0f, 0.0f, 6.0f));
+      walker->MoveToDestination(TurnScene::kStop, true, nullptr);
+    }
     s.level->Moves = c.moves;
     EventTrail events;
     s.h.log->Clear();
@@ -190,6 +205,29 @@ TEST(GroupDispatch, LastMoveFailsUnlessThisGroupFillsTheWaitingBus) {
     EXPECT_EQ(failed, c.fails) << c.what;
     EXPECT_EQ(s.level->IsFailed(), c.fails) << c.what;
   }
+}
+
+// A full bus can leave and the next one come before the last move is counted (a large group
+// counts its move up to half a second after the dispatch); that bus found a move left, so the
+// count itself checks it, and a level with nothing in the dock to fill it fails.
+TEST(GroupDispatch, LastMoveCountedAfterTheNextBusCameChecksThatBus) {
+  TurnScene s;
+  s.AddBusStop(ItemTypesEnum::Color1_Pink);
+  ItemContainer* front = s.Stack(0, 0, ItemTypesEnum::Color1_Pink, true);
+  s.Begin();
+  for (int i = 0; i < 4; ++i) s.stop->CurrentBus()->IncreaseCount(*s.LoosePassenger(ItemTypesEnum::Color1_Pink));
+  s.level->Moves = 1;
+
+  s.Tap(*front);
+  s.h.Frames(1);
+  ASSERT_FALSE(s.level->IsFailed()) << "this group fills the bus";
+  s.stop->SpawnNewBus();
+  ASSERT_FALSE(s.level->IsFailed()) << "the new bus still sees the move";
+  ASSERT_EQ(s.level->Moves, 1);
+
+  s.h.Frames(30);
+  EXPECT_EQ(s.level->Moves, 0);
+  EXPECT_TRUE(s.level->IsFailed());
 }
 
 TEST(GroupDispatch, TutorialRefusesOtherColoursWithoutSpendingAMove) {

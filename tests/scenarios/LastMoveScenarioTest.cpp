@@ -80,36 +80,105 @@ TEST_F(LastMoveScenario, BusFilledOnTheLastMoveLeavesAndTheNextBusFailsTheLevel)
   ExpectFailedAndSaved(*game);
 }
 
+// The last move of a level that the buses are winning: the group fills the bus with the four
+// of the move before, still on their way, or the pink group goes to the dock while the blue pair
+// of the move before is on its way to fill the bus. FillingBusOnLastMove.json: 2 moves, an
+// objective of 8, blue bus first; front row F2 F3 F2 F1 F2 F2 at x 1 to 6.
+struct WonOnTheLastMove {
+  const char* name;
+  const char* taps;
+  const char* detail;  // the check's line about the bus
+  const char* onTheWay;
+};
+
+class LastMoveWins : public ScenarioTest, public ::testing::WithParamInterface<WonOnTheLastMove> {};
+
+TEST_P(LastMoveWins, WithoutAFailureOnTheWay) {
+  ScenarioHarness* game = StartLevel("FillingBusOnLastMove.json");
+  ASSERT_NE(game, nullptr);
+
+  ASSERT_TRUE(game->Play(GetParam().taps));
+  bool failedOnTheWay = false;
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        failedOnTheWay = failedOnTheWay || Failed(*game);
+        return game->State()["level"]["completed"] == true;
+      },
+      600, "the level completes"));
+
+  EXPECT_FALSE(failedOnTheWay) << "the failure screen would offer its restart";
+  EXPECT_TRUE(game->Log().Contains(GetParam().detail));
+  EXPECT_TRUE(game->Log().Contains("on the way to bus: " + std::string(GetParam().onTheWay)));
+  ExpectOnlyFailureLog(*game, "");
+  game->Frames(60);
+  EXPECT_FALSE(Failed(*game));
+  EXPECT_EQ(game->State()["progression"]["FailureCount"], 0);
+  EXPECT_EQ(game->State()["progression"]["CurrentLevel"], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(LastMove, LastMoveWins,
+                         ::testing::Values(
+                             WonOnTheLastMove{"GroupFillsTheBusWithThoseOnTheWay", "tap 1 0\nwait 0.35\ntap 3 0",
+                                              "going to bus: True, going: 4, current: 0 should fail: False", "4"},
+                             WonOnTheLastMove{"GroupToTheDockWhileThoseOnTheWayFillTheBus",
+                                              "tap 5 0\nwait 0.35\ntap 4 0",
+                                              "going to bus: False, going: 0, current: 0 should fail: False", "8"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The stop has no bus only while a full bus drives off (0.4 s), and taps are off from the
 // frame the bus sets out. So the last tap must go down in exactly that frame: it is picked in
 // the frame's ticks, before the bus leaves in its routines, and checked one frame later, when
 // the stop is empty. A first run finds the frame; the game is deterministic, so a second run
-// with the same taps meets it.
-TEST_F(LastMoveScenario, LastTapWhileTheFullBusDrivesOffFailsForWantOfABus) {
-  const char* firstTap = "tap 1 0";  // fills the blue bus and spends the first of two moves
-  long departure = 0;
-  {
-    ScenarioHarness* probe = StartLevel("NoBusOnLastMove.json");
-    ASSERT_NE(probe, nullptr);
-    ASSERT_TRUE(probe->Play(firstTap));
-    ASSERT_TRUE(probe->RunUntil([&] { return probe->CurrentBus() == nullptr; }, 600, "the blue bus sets out"));
-    departure = probe->FramesRun();
-    ASSERT_EQ(probe->State()["level"]["moves"], 1);
+// with the same taps meets it. The bus driving off and the next one decide the level then:
+// NoBusOnLastMove.json's next bus is pink with four pink in the dock and fails it;
+// NoBusOnLastMoveWon.json's objective is the eight of the bus driving off.
+class NoBusOnTheLastMove : public ScenarioTest {
+ protected:
+  // The game after the last tap, or null with a test failure.
+  ScenarioHarness* TapWhileTheBusSetsOut(const std::string& levelFile) {
+    const char* firstTap = "tap 1 0";  // fills the blue bus and spends the first of two moves
+    long departure = 0;
+    {
+      ScenarioHarness* probe = StartLevel(levelFile);
+      if (!probe || !probe->Play(firstTap)) return nullptr;
+      if (!probe->RunUntil([&] { return probe->CurrentBus() == nullptr; }, 600, "the blue bus sets out")) return nullptr;
+      departure = probe->FramesRun();
+      EXPECT_EQ(probe->State()["level"]["moves"], 1);
+    }
+    ScenarioHarness* game = StartLevel(levelFile);
+    if (!game || !game->Play(firstTap)) return nullptr;
+    game->Frames(departure - 1 - game->FramesRun());
+    EXPECT_NE(game->CurrentBus(), nullptr);
+    if (!game->Play("tap 4 0")) return nullptr;
+    EXPECT_EQ(game->CurrentBus(), nullptr) << "the bus did not set out in the frame of the tap";
+    game->Frames(2);
+    EXPECT_EQ(game->Log().Count("Check failure"), 1);
+    EXPECT_EQ(game->Log().Count("No bus at the stop while a full one drives off: the next bus decides"), 1);
+    return game;
   }
+};
 
-  ScenarioHarness* game = StartLevel("NoBusOnLastMove.json");
+TEST_F(NoBusOnTheLastMove, TheNextBusThatTheDockCannotFillFailsTheLevel) {
+  ScenarioHarness* game = TapWhileTheBusSetsOut("NoBusOnLastMove.json");
   ASSERT_NE(game, nullptr);
-  ASSERT_TRUE(game->Play(firstTap));
-  game->Frames(departure - 1 - game->FramesRun());
-  ASSERT_NE(game->CurrentBus(), nullptr);
-  ASSERT_TRUE(game->Play("tap 4 0"));
-  ASSERT_EQ(game->CurrentBus(), nullptr) << "the bus did not set out in the frame of the tap";
-  ASSERT_TRUE(game->RunUntil([&] { return Failed(*game); }, 30, "the level fails"));
-
-  EXPECT_EQ(game->Log().Count("Check failure"), 1);
-  ExpectOnlyFailureLog(*game, "Fail, because no bus");
+  EXPECT_FALSE(Failed(*game));
+  ASSERT_TRUE(game->RunUntil([&] { return Failed(*game); }, 120, "the pink bus fails the level"));
+  EXPECT_EQ(game->State()["bus"]["color"], "Color1_Pink");
+  ExpectOnlyFailureLog(*game, "");
   game->Frames(60);
   ExpectFailedAndSaved(*game);
+}
+
+TEST_F(NoBusOnTheLastMove, TheBusDrivingOffCompletesTheLevelWithoutAFailure) {
+  ScenarioHarness* game = TapWhileTheBusSetsOut("NoBusOnLastMoveWon.json");
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->RunUntil([&] { return game->State()["level"]["completed"] == true || Failed(*game); }, 120,
+                             "the level ends"));
+  EXPECT_TRUE(game->State()["level"]["completed"]);
+  EXPECT_FALSE(Failed(*game));
+  game->Frames(60);
+  EXPECT_EQ(game->State()["progression"]["FailureCount"], 0);
+  EXPECT_EQ(game->State()["progression"]["CurrentLevel"], 1);
 }
 
 }  // namespace

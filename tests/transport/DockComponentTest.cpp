@@ -181,8 +181,9 @@ TEST_F(DockComponentTest, MoveCharactersToBusStopOnAnEmptySlotLeavesItAsItIs) {
   EXPECT_EQ(level.Errors(), "") << "no bus stop is needed for an empty slot";
 }
 
-// The slot's passengers: one standing on its point, one still walking into the slot, and one
-// whose walk into the slot was asked for this very frame and has not set off yet.
+// The slot's passengers: one standing on its point, one still walking into the slot, one whose
+// point a later group's re-lay of the slot has destroyed on its way in, and one whose walk into
+// the slot was asked for this very frame and has not set off yet.
 TEST_F(DockComponentTest, MoveCharactersToBusStopSendsEveryPassengerOfTheSlotToTheStopAndFreesIt) {
   GameObject* stop = level.scene.CreateGameObject("BusStop");
   stop->transform().SetPosition({6.0f, 0.0f, -4.0f});
@@ -192,14 +193,22 @@ TEST_F(DockComponentTest, MoveCharactersToBusStopSendsEveryPassengerOfTheSlotToT
   ItemComponent* waiting = Passenger(Color2_Blue, {10, 0, 10});
   ItemComponent* walking = Passenger(Color2_Blue, {11, 0, 10});
   ItemComponent* setting = Passenger(Color2_Blue, {12, 0, 10});
+  ItemComponent* relaid = Passenger(Color2_Blue, {13, 0, 10});
   GameObject* point = slot.DockItemComp->GetPosition(0);
   ASSERT_NE(point, nullptr);
-  slot.Characters = {waiting, walking, setting};
+  slot.Characters = {waiting, walking, setting, relaid};
   slot.Free = false;
   slot.ItemType = Color2_Blue;
   level.harness.Frames(1);
   walking->MoveToDestination({11.0f, 0.0f, 14.0f}, false, point);
+  relaid->MoveToDestination({13.0f, 0.0f, 14.0f}, false, slot.DockItemComp->GetPosition(1));
   level.harness.Frames(2);
+  Ref<GameObject> relaidPoint = slot.DockItemComp->GetPosition(1);
+  slot.DockItemComp->GeneratePointsDynamic(8);
+  level.harness.Frames(1);
+  ASSERT_FALSE(relaidPoint) << "the re-lay destroys the old points";
+  ASSERT_TRUE(relaid->Moving);
+  ASSERT_TRUE(relaid->IsGoingToDock());
   ASSERT_TRUE(walking->Moving);
   ASSERT_TRUE(walking->IsGoingToDock());
   setting->MoveToDestination({12.0f, 0.0f, 14.0f}, false, point);
@@ -211,8 +220,11 @@ TEST_F(DockComponentTest, MoveCharactersToBusStopSendsEveryPassengerOfTheSlotToT
   EXPECT_EQ(slot.ItemType, None);
   // Past the step down to the floor that starts a walk to the bus.
   level.harness.Frames(12);
-  for (ItemComponent* passenger : {waiting, walking, setting}) {
-    SCOPED_TRACE(passenger == waiting ? "waiting" : passenger == walking ? "walking" : "setting off");
+  for (ItemComponent* passenger : {waiting, walking, setting, relaid}) {
+    SCOPED_TRACE(passenger == waiting   ? "waiting"
+                 : passenger == walking ? "walking"
+                 : passenger == relaid  ? "walking to a re-laid point"
+                                        : "setting off");
     EXPECT_TRUE(passenger->IsGoingToBus());
     EXPECT_FALSE(passenger->IsGoingToDock());
     EXPECT_NEAR(passenger->Target().x, 6.0f, 0.05f);
