@@ -13,6 +13,8 @@
 #include "platform/tween/TweenManager.h"
 #include "transport/BusStopComponent.h"
 #include "transport/DockItemComponent.h"
+#include "platform/render/MeshRenderer.h"
+#include "presentation/SoundManager.h"
 
 namespace curbside {
 
@@ -48,6 +50,13 @@ void ItemContainer::OnCreated() {
     }
   }
 
+  for (MeshRenderer* renderer : gameObject().GetComponentsInChildren<MeshRenderer>(true))
+    if (renderer->Mesh == "StackBase") {
+      _base = renderer;
+      _baseMaterial = renderer->material;
+      break;
+    }
+
   // The level set-up colours the stack later; until then its passengers have no colour.
   for (ItemComponent* passenger : gameObject().GetComponentsInChildren<ItemComponent>()) {
     passenger->ItemType = ItemTypesEnum::None;
@@ -72,6 +81,48 @@ void ItemContainer::SetItemActive() {
 void ItemContainer::ShakeRefused() {
   for (ItemComponent* passenger : LiveItems())
     if (Animator* animator = passenger->gameObject().GetComponentInChildren<Animator>()) animator->Shake();
+  FlashBase(kRefusedBase, kRefusedFlashSeconds);
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayRefusedSound();
+}
+
+void ItemContainer::ShowTaken() {
+  float delay = 0.0f;
+  for (ItemComponent* passenger : LiveItems()) {
+    if (Animator* animator = passenger->gameObject().GetComponentInChildren<Animator>()) animator->Squash(delay);
+    delay += kTakenStagger;
+  }
+}
+
+void ItemContainer::ShowPickableLook(bool pickable) {
+  for (ItemComponent* passenger : LiveItems()) {
+    if (passenger->LooksActive() == pickable) continue;
+    if (pickable) passenger->ForceActiveMaterial();
+    else passenger->ForceNormalMaterial();
+  }
+  RefreshBaseLook();
+}
+
+void ItemContainer::RefreshBaseLook() {
+  MeshRenderer* base = _base.Get();
+  if (!base || _flashing) return;
+  const std::vector<ItemComponent*> live = LiveItems();
+  const bool active = std::any_of(live.begin(), live.end(), [](const ItemComponent* p) { return p->LooksActive(); });
+  base->material = active ? Material{"PickableBase", kPickableBase, true} : _baseMaterial;
+}
+
+void ItemContainer::FlashBase(glm::vec4 color, float seconds) {
+  MeshRenderer* base = _base.Get();
+  if (!base) return;
+  base->material = Material{"FlashedBase", color, false};
+  _flashing = true;
+  ++_flash;
+  // A decoration: a delayed call on the stack, which nothing of the rules waits for.
+  const std::uint32_t flash = _flash;
+  Invoke([this, flash] {
+    if (flash != _flash) return;
+    _flashing = false;
+    RefreshBaseLook();
+  }, seconds);
 }
 
 void ItemContainer::ClearActiveItems() {

@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "board/GridPosition.h"
 #include "board/ItemTypesEnum.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Component.h"
 #include "transport/DockComponent.h"
@@ -24,6 +27,12 @@ class ItemContainer : public Component {
   static constexpr float kSlideSeconds = 0.5f;
   // Passengers a full dock slot turns away walk off and are pooled this long after.
   static constexpr float kTurnedAwayPoolDelay = 3.5f;
+  // The look of a tap: the base of a pickable stack, the red flash of a refused tap, and the
+  // squash of a taken one passing from passenger to passenger.
+  static constexpr glm::vec4 kPickableBase{1.0f, 1.0f, 1.0f, 1.0f};
+  static constexpr glm::vec4 kRefusedBase{0.93f, 0.16f, 0.14f, 1.0f};
+  static constexpr float kRefusedFlashSeconds = 0.35f;
+  static constexpr float kTakenStagger = 0.06f;
 
   bool ExitGroup = false;  // a stack of the front row
   float StackYOffset = 0.25f;
@@ -48,8 +57,16 @@ class ItemContainer : public Component {
   void SetItemActive();
   // Normal look; a stack with a collider stops being pickable (front-row stacks keep CanPick).
   void ClearActiveItems();
-  // Shakes every passenger's figure briefly: the stack refused a tap.
+  // Everything a refused tap shows and plays: the figures shake, the base flashes red, a short
+  // sound. Presentation only; the one place a refused tap is shown.
   void ShakeRefused();
+  // The passengers squash and spring back one after another: the stack's tap was taken.
+  void ShowTaken();
+  // The active or normal look of every passenger, leaving CanPick as it is (the tutorial shows
+  // only the colours its step allows as pickable).
+  void ShowPickableLook(bool pickable);
+  // The base glows while any passenger of the stack wears the active look.
+  void RefreshBaseLook();
   // Sends every passenger to the bus stop as bus-bound; the stack empties and its grid cell
   // becomes free with None. Needs a bus stop in the scene (else an error line and no effect).
   void MoveCharactersToBusStop();
@@ -76,11 +93,17 @@ class ItemContainer : public Component {
   // ChangeStatus on the level's grid; an error line when there is no level handler.
   void SetGridStatus(GridPosition pos, bool free, ItemTypesEnum type);
   void SetPickable(bool pickable);
+  // Shows `color` on the base for `seconds` of scaled time, then its look again.
+  void FlashBase(glm::vec4 color, float seconds);
   // No room in the dock slot: walks to the nearest exit and goes back to the pool 3.5 s later.
   static void TurnAway(ItemComponent& passenger);
 
   Ref<BoxCollider> _collider;
   Ref<LevelHandler> _lh;
+  Ref<MeshRenderer> _base;  // the tile the stack stands on; null when it has none
+  Material _baseMaterial;   // the tile's own look, for the normal state
+  bool _flashing = false;
+  std::uint32_t _flash = 0;  // counts flashes; only the newest one ends its own
 };
 
 }  // namespace curbside

@@ -98,6 +98,19 @@ void Controls::SetOutlines() {
     for (const GridHelpers::GridItem* item : *group)
       if (ItemContainer* member = item->ItemContainer.Get()) member->SetItemActive();
   }
+  RefreshPickableLooks();
+}
+
+void Controls::RefreshPickableLooks() {
+  // The tutorial may start before the level tells this component about it.
+  if (!_tutorial) _tutorial = engine().scenes().FindObjectOfType<TutorialHandler>();
+  const TutorialHandler* tutorial = _tutorial.Get();
+  const ItemTypesEnum required = tutorial ? tutorial->GetRequiredColor() : ItemTypesEnum::None;
+  for (ItemContainer* stack : engine().scenes().FindObjectsOfType<ItemContainer>()) {
+    if (stack->Empty()) continue;
+    const bool allowed = required == ItemTypesEnum::None || stack->GetItemType() == required;
+    stack->ShowPickableLook(stack->CanPick && allowed);
+  }
 }
 
 }  // namespace curbside

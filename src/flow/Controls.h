@@ -37,6 +37,9 @@ class Controls : public Component {
   // Recomputes which stacks may be picked: those in the same-colour region of a front-row
   // stack get the active look and CanPick; every other stack the normal look.
   void SetOutlines();
+  // The pickable look only, CanPick left as it is: the stacks that may be picked wear it, but
+  // while a tutorial step asks for one colour only the stacks of that colour do.
+  void RefreshPickableLooks();
   // The dispatch of one accepted tap (see GroupDispatch). Owned by this component.
   Routine HandleCharacterMovement(SceneRaycastHit hit);
   // Refill of an empty stack with four new passengers sliding in after `delay` seconds (see BlockRefill).

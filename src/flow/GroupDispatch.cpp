@@ -150,6 +150,7 @@ bool GroupDispatch::Pick(const SceneRaycastHit& hit) {
 
   HapticsManager::OnItemDrop();
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayItemPickUpSound();
+  stack->ShowTaken();
   _controls._lastClick = _controls.time().TimeSinceLevelLoad();
   MessageBusStatic::Bus().Send(GameEvents::ItemClicked{});
 

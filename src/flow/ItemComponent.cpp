@@ -111,6 +111,9 @@ void ItemComponent::ApplyLook(bool active) {
   const ResourceManager::ItemData* looks = ResourceManager::FindLiveItemOrLog(ItemType, this);
   if (!looks) return;
   SetMaterial(active ? looks->Material_Customer_Active : looks->Material_Customer);
+  _looksActive = active;
+  // The stack's base shows what its passengers do.
+  if (ItemContainer* stack = gameObject().GetComponentInParent<ItemContainer>()) stack->RefreshBaseLook();
 }
 
 void ItemComponent::SetMaterial(const Material& material) {

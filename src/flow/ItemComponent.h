@@ -67,6 +67,8 @@ class ItemComponent : public Component {
   // On every skinned-mesh renderer (first slot) and mesh renderer of the object and its
   // children, inactive ones included. The material is copied.
   void SetMaterial(const Material& material);
+  // Whether the passenger wears its colour's active (pickable) look.
+  bool LooksActive() const { return _looksActive; }
 
   // Starts a walk to `destination` (world units); bus: it ends in the current bus; otherwise in
   // a dock slot (dockPoint given, the standing point) or at an exit (dockPoint null). Ignored
@@ -128,6 +130,7 @@ class ItemComponent : public Component {
   float _failSafeTime = 2.0f;  // seconds a walk may take before the fail-safe
   float _failSafeTimer = 0.0f;
   bool _failSafeActive = false;
+  bool _looksActive = false;
   std::uint32_t _walkRequest = 0;  // counts MoveToDestination requests; the newest one walks
   TweenHandle _failSafeTween;
 };

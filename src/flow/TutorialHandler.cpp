@@ -1,6 +1,8 @@
 #include "flow/TutorialHandler.h"
 
+#include "flow/Controls.h"
 #include "framework/MessageBusStatic.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/FieldCodec.h"
 
 namespace curbside {
@@ -28,7 +30,15 @@ void TutorialHandler::OnCreated() {
   SetShown(TutorialCanvas, true);
 }
 
-void TutorialHandler::OnStart() { ActivateNextStep(); }
+void TutorialHandler::OnStart() {
+  ActivateNextStep();
+  RefreshLooks();
+}
+
+void TutorialHandler::RefreshLooks() {
+  // Only the colours the current step allows look pickable.
+  if (Controls* controls = engine().scenes().FindObjectOfType<Controls>()) controls->RefreshPickableLooks();
+}
 
 void TutorialHandler::OnDestroyed() {
   MessageBusStatic::Bus().UnBind<GameEvents::BusLeft>(this, &TutorialHandler::OnBusLeft);
@@ -56,8 +66,14 @@ void TutorialHandler::HideCurrentStep() {
   if (_step >= 1 && _step <= StepCount()) SetShown(TutorialSteps[static_cast<std::size_t>(_step - 1)].UI, false);
 }
 
-void TutorialHandler::OnBusLeft(GameEvents::BusLeft) { ActivateNextStep(); }
+void TutorialHandler::OnBusLeft(GameEvents::BusLeft) {
+  ActivateNextStep();
+  RefreshLooks();
+}
 
-void TutorialHandler::OnItemClicked(GameEvents::ItemClicked) { HideCurrentStep(); }
+void TutorialHandler::OnItemClicked(GameEvents::ItemClicked) {
+  HideCurrentStep();
+  RefreshLooks();
+}
 
 }  // namespace curbside

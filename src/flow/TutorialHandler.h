@@ -51,6 +51,7 @@ class TutorialHandler : public Component {
 
  private:
   std::int32_t StepCount() const { return static_cast<std::int32_t>(TutorialSteps.size()); }
+  void RefreshLooks();
 
   std::int32_t _step = 0;
   bool _tutoCompleted = false;

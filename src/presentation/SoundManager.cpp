@@ -28,6 +28,7 @@ void SoundManager::Describe(FieldTable<SoundManager>& t) {
       .Field("MatchMade", &SoundManager::MatchMade)
       .Field("VictorySound", &SoundManager::VictorySound)
       .Field("FailureSound", &SoundManager::FailureSound)
+      .Field("RefusedSound", &SoundManager::RefusedSound)
       .Field("DISABLE", &SoundManager::DISABLE);
 }
 
@@ -92,6 +93,10 @@ void SoundManager::PlayItemPickUpSound() {
 
 void SoundManager::PlayItemDropSound() {
   if (SoundManager* manager = Instance()) manager->PlaySound(manager->ItemDrop);
+}
+
+void SoundManager::PlayRefusedSound() {
+  if (SoundManager* manager = Instance()) manager->PlaySound(manager->RefusedSound);
 }
 
 void SoundManager::PlayMatchSound() {

@@ -30,6 +30,7 @@ class SoundManager : public Component {
   AudioClipRef MatchMade;
   AudioClipRef VictorySound;
   AudioClipRef FailureSound;
+  AudioClipRef RefusedSound;  // a tap the board refuses
   bool DISABLE = false;  // keeps effects off whatever the saved setting says
 
   static void Describe(FieldTable<SoundManager>& t);
@@ -53,6 +54,7 @@ class SoundManager : public Component {
   void PlayMatchSound();
   static void PlayVictorySound();  // nothing without a manager
   static void PlayFailureSound();  // nothing without a manager
+  void PlayRefusedSound();
 
   // Fades "FXVolume" to FadeOutVolume over FadeOutSeconds; nothing without Audio or while off.
   void FadeOut();

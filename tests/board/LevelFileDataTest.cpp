@@ -178,12 +178,11 @@ TEST_F(LevelFileDataTest, TutorialStepsRequireTheColourOfTheirScriptedBus) {
   EXPECT_TRUE(Read(FilesIn("first").front()).HasTutorial());
 }
 
-TEST_F(LevelFileDataTest, ResourceTableHasEveryColourInOrderWithABrighterHighlight) {
+TEST_F(LevelFileDataTest, ResourceTableHasEveryColourInOrderWithAHighlightOfTheSameColour) {
   PlaySavedLevel(0);
   auto* resources = ResourceManager::Instance.Get();
   ASSERT_NE(resources, nullptr);
   ASSERT_EQ(resources->ItemList.size(), static_cast<std::size_t>(kColorCount));
-  auto luminance = [](const Material& m) { return 0.2126f * m.Color.r + 0.7152f * m.Color.g + 0.0722f * m.Color.b; };
   std::set<std::string> names;
   for (int i = 0; i < kColorCount; ++i) {
     const auto& item = resources->ItemList[static_cast<std::size_t>(i)];
@@ -191,8 +190,8 @@ TEST_F(LevelFileDataTest, ResourceTableHasEveryColourInOrderWithABrighterHighlig
     EXPECT_EQ(item.ItemType, static_cast<ItemTypesEnum>(i));
     EXPECT_TRUE(item.Material_Customer_Active.Highlighted);
     EXPECT_FALSE(item.Material_Customer.Highlighted);
-    // A bright yellow has little room above it; the highlight's lift adds to this.
-    EXPECT_GT(luminance(item.Material_Customer_Active), luminance(item.Material_Customer) + 0.05f);
+    // A colour looks like itself whether its stack is pickable or not: the highlight is motion.
+    EXPECT_EQ(item.Material_Customer_Active.Color, item.Material_Customer.Color);
     names.insert(item.Material_Customer.Name);
   }
   EXPECT_EQ(names.size(), static_cast<std::size_t>(kColorCount));

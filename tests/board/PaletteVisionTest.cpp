@@ -97,9 +97,6 @@ TEST(PaletteVisionTest, PassengerColoursStayApartForEveryVision) {
       }
     }
   }
-  // A pickable stack still stands out from the plain ones of its own colour.
-  for (std::size_t i = 0; i < plain.size(); ++i)
-    EXPECT_GE(LookDifference(plain[i].color, active[i].color, Vision::Normal), 4.0) << active[i].name;
 }
 
 }  // namespace

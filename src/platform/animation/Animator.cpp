@@ -1,5 +1,7 @@
 #include "platform/animation/Animator.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
@@ -31,6 +33,14 @@ float Animator::ShakeAge() const {
   if (_shakeStart < 0.0f) return -1.0f;
   const float age = time().TimeSinceLevelLoad() - _shakeStart;
   return age >= 0.0f && age < kShakeSeconds ? age : -1.0f;
+}
+
+void Animator::Squash(float delay) { _squashStart = time().TimeSinceLevelLoad() + std::max(delay, 0.0f); }
+
+float Animator::SquashAge() const {
+  if (_squashStart < 0.0f) return -1.0f;
+  const float age = time().TimeSinceLevelLoad() - _squashStart;
+  return age >= 0.0f && age < kSquashSeconds ? age : -1.0f;
 }
 
 void Animator::OnLateTick() {

@@ -20,7 +20,8 @@ class Animator : public Component {
   // A move longer than this in one frame is a placement (a pooled figure set down elsewhere),
   // not ground covered.
   static constexpr float kMaxStepPerFrame = 1.0f;  // world units
-  static constexpr float kShakeSeconds = 0.35f;    // scaled time
+  static constexpr float kShakeSeconds = 0.45f;    // scaled time
+  static constexpr float kSquashSeconds = 0.4f;    // scaled time
 
   bool KeepStateOnDisable = false;
 
@@ -36,6 +37,11 @@ class Animator : public Component {
   void Shake();
   // Seconds since the shake began while it lasts (below kShakeSeconds), else a negative number.
   float ShakeAge() const;
+  // A squash and spring back of the drawn figure ("taken"), from `delay` seconds on (scaled);
+  // its object stays where it is.
+  void Squash(float delay);
+  // Seconds since the squash began while it lasts (below kSquashSeconds), else a negative number.
+  float SquashAge() const;
 
  protected:
   void OnDisabled() override;
@@ -47,6 +53,7 @@ class Animator : public Component {
   bool _hasLastPosition = false;
   double _travelled = 0.0;
   float _shakeStart = -1.0f;  // scaled time since level load; negative: none
+  float _squashStart = -1.0f;  // the same
 };
 
 }  // namespace curbside

@@ -123,8 +123,17 @@ AudioClip ClipSynth::FailureTone() const {
   return b.Finish(FailureToneName, 0.7f);
 }
 
+AudioClip ClipSynth::RefusedBuzz() const {
+  // Odd partials make it buzz; short and low, so it says "no" without alarming.
+  Buffer b(sampleRate_, 0.16);
+  b.Add({.duration = 0.07, .from = 196, .to = 190, .attack = 0.003, .decay = 0.05, .partials = {1.0, 0.0, 0.33, 0.0, 0.2}});
+  b.Add({.start = 0.08, .duration = 0.08, .from = 165, .to = 155, .attack = 0.003, .decay = 0.05,
+         .partials = {1.0, 0.0, 0.33, 0.0, 0.2}});
+  return b.Finish(RefusedBuzzName, 0.6f);
+}
+
 std::vector<AudioClip> ClipSynth::All() const {
-  return {PickUpClick(), BoardingPop(), Match(), VictoryJingle(), FailureTone()};
+  return {PickUpClick(), BoardingPop(), Match(), VictoryJingle(), FailureTone(), RefusedBuzz()};
 }
 
 }  // namespace curbside

@@ -6,7 +6,7 @@
 
 namespace curbside {
 
-// Synthesises the game's five effect clips at start, so no sound file ships with the game. Pure
+// Synthesises the game's effect clips at start, so no sound file ships with the game. Pure
 // arithmetic and a fixed-seed noise generator: the same sample rate gives the same samples.
 class ClipSynth {
  public:
@@ -15,6 +15,7 @@ class ClipSynth {
   static constexpr std::string_view MatchName = "match";
   static constexpr std::string_view VictoryJingleName = "victory_jingle";
   static constexpr std::string_view FailureToneName = "failure_tone";
+  static constexpr std::string_view RefusedBuzzName = "refused_buzz";
 
   // sampleRate: Hz, > 0.
   explicit ClipSynth(int sampleRate = 44100);
@@ -24,8 +25,9 @@ class ClipSynth {
   AudioClip Match() const;          // about 0.35 s: two bell notes a fifth apart
   AudioClip VictoryJingle() const;  // about 0.8 s: a rising major arpeggio
   AudioClip FailureTone() const;    // about 0.75 s: a tone sliding down two octaves
+  AudioClip RefusedBuzz() const;    // about 0.16 s: two low, buzzy notes, the second lower ("uh-uh")
 
-  std::vector<AudioClip> All() const;  // the five, in the order above
+  std::vector<AudioClip> All() const;  // every clip, in the order above
 
  private:
   int sampleRate_;

@@ -24,7 +24,8 @@ const std::vector<AudioClip>& Clips() {
                                   Renamed(synth.BoardingPop(), EffectClips::ItemDrop),
                                   Renamed(synth.Match(), EffectClips::MatchMade),
                                   Renamed(synth.VictoryJingle(), EffectClips::Victory),
-                                  Renamed(synth.FailureTone(), EffectClips::Failure)};
+                                  Renamed(synth.FailureTone(), EffectClips::Failure),
+                                  Renamed(synth.RefusedBuzz(), EffectClips::Refused)};
   }();
   return clips;
 }

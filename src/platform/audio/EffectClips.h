@@ -5,7 +5,7 @@ namespace curbside {
 
 class AudioSystem;
 
-// The game's five effect clips under the names the scene data gives them. The sounds are
+// The game's effect clips under the names the scene data gives them. The sounds are
 // ClipSynth's; only the names are the game's.
 class EffectClips {
  public:
@@ -14,10 +14,11 @@ class EffectClips {
   static constexpr std::string_view MatchMade = "MatchMade";    // ClipSynth::Match
   static constexpr std::string_view Victory = "Victory";        // ClipSynth::VictoryJingle
   static constexpr std::string_view Failure = "Failure";        // ClipSynth::FailureTone
+  static constexpr std::string_view Refused = "Refused";        // ClipSynth::RefusedBuzz
 
   static constexpr int SampleRate = 44100;  // Hz
 
-  // Adds the five clips to `audio`; a name already taken keeps its clip. Any audio system the
+  // Adds the clips to `audio`; a name already taken keeps its clip. Any audio system the
   // application installs in place of the engine's default needs this call too.
   static void AddTo(AudioSystem& audio);
 };

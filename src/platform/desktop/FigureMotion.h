@@ -19,8 +19,12 @@ class FigureMotion {
   static constexpr float kSwayDegrees = 5.0f;  // side-to-side lean while walking
   static constexpr float kSitDrop = 0.26f;     // world units
   static constexpr float kDownDrop = 0.08f;    // world units
-  static constexpr float kShakeWidth = 0.07f;  // world units each way, at the start of a shake
-  static constexpr float kShakesPerSecond = 11.0f;
+  static constexpr float kShakeWidth = 0.12f;  // world units each way, at the start of a shake
+  static constexpr float kShakesPerSecond = 9.0f;
+  static constexpr float kPickableLift = 0.07f;   // world units, a pickable figure's rest height
+  static constexpr float kPickableBob = 0.035f;   // world units, its gentle bob above that
+  static constexpr float kPickableBobSeconds = 1.3f;
+  static constexpr float kSquash = 0.22f;  // share of its height a taken figure gives at first
 
   // stepPhase: radians, a half turn per step (MeshPose::StepPhase), so the body keeps the pace
   // of the legs and stands still when they do.
@@ -28,6 +32,12 @@ class FigureMotion {
   // The sideways shake of a refused tap, `age` seconds in (Animator::ShakeAge), dying out over
   // `seconds`; the identity for a negative age.
   static glm::mat4 Shake(float age, float seconds);
+  // A pickable figure stands a little raised and bobs gently, `seconds` into the level; all
+  // pickable figures bob together, so the board reads calm.
+  static glm::mat4 PickableLift(float seconds);
+  // A taken figure squashes and springs back past its height, `age` seconds in
+  // (Animator::SquashAge), settling over `seconds`; the identity for a negative age.
+  static glm::mat4 Squash(float age, float seconds);
 };
 
 }  // namespace curbside

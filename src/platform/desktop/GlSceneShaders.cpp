@@ -77,10 +77,9 @@ void main() {
   vec3 color = base * (ambient + uLightColor * diffuse * lit);
   vec3 halfway = normalize(toCamera + uTowardLight);
   color += vec3(0.07) * pow(max(dot(n, halfway), 0.0), 24.0) * lit;
-  // Pickable stacks: a lift of their own colour and a rim of it, bright even in shadow, without
-  // washing the colour out towards white (the colour is what the player matches).
-  float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 2.0);
-  color += uHighlight * base * (0.2 + 0.4 * rim);
+  // A pickable stack's base glows, bright even in shadow. Figures are never highlighted here:
+  // their colour is what the player matches, so it stays the same in every state.
+  color = mix(color, vec3(1.0), uHighlight * 0.55);
   float fog = smoothstep(uFogRange.x, uFogRange.y, length(vWorld - uCameraPosition));
   fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
 }

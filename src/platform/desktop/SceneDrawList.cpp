@@ -46,6 +46,17 @@ float PhaseOf(const GameObject& object) {
   return 6.2831853f * (golden - std::floor(golden));
 }
 
+// Whether the figure a sprite rides on (the object of its nearest Animator) wears a highlighted
+// material, so the sprite lifts with it.
+bool FigureHighlighted(const Renderer& renderer) {
+  const Animator* animator = renderer.gameObject().GetComponentInParent<Animator>();
+  if (!animator) return false;
+  const GameObject& figure = animator->gameObject();
+  if (const auto* mesh = figure.GetComponent<MeshRenderer>()) return mesh->material.Highlighted;
+  if (const auto* skinned = figure.GetComponent<SkinnedMeshRenderer>()) return AnyHighlighted(skinned->Materials);
+  return false;
+}
+
 }  // namespace
 
 glm::vec4 SceneDrawList::SlotColor(const std::vector<Material>& slots, std::size_t index,
@@ -66,19 +77,22 @@ PoseInput SceneDrawList::PoseOf(const Renderer& renderer) {
   return pose;
 }
 
-glm::mat4 SceneDrawList::Animated(const Renderer& renderer, const glm::mat4& model) {
+glm::mat4 SceneDrawList::Animated(const Renderer& renderer, const glm::mat4& model, bool pickable, float seconds) {
   const Animator* animator = renderer.gameObject().GetComponentInParent<Animator>();
   if (!animator || !animator->IsActiveAndEnabled()) return model;
   FigureMotion::Flags flags{animator->GetBool("Walk"), animator->GetBool("Sit"), animator->GetBool("Down")};
   const float shake = animator->ShakeAge();
-  if (!flags.walk && !flags.sit && !flags.down && shake < 0.0f) return model;
+  const float squash = animator->SquashAge();
+  if (!flags.walk && !flags.sit && !flags.down && !pickable && shake < 0.0f && squash < 0.0f) return model;
   const glm::mat4 frame = WorldMatrix(animator->transform());
-  const glm::mat4 motion = FigureMotion::Shake(shake, Animator::kShakeSeconds) *
+  const glm::mat4 lift = pickable && !flags.walk ? FigureMotion::PickableLift(seconds) : glm::mat4(1.0f);
+  const glm::mat4 motion = lift * FigureMotion::Shake(shake, Animator::kShakeSeconds) *
+                           FigureMotion::Squash(squash, Animator::kSquashSeconds) *
                            FigureMotion::Offset(flags, MeshPose::StepPhase(PoseOf(renderer)));
   return frame * motion * glm::inverse(frame) * model;
 }
 
-std::optional<DrawItem> SceneDrawList::ItemOf(Renderer& renderer) {
+std::optional<DrawItem> SceneDrawList::ItemOf(Renderer& renderer, float seconds) {
   DrawItem item;
   if (auto* mesh = dynamic_cast<MeshRenderer*>(&renderer)) {
     item.mesh = mesh->Mesh;
@@ -90,18 +104,21 @@ std::optional<DrawItem> SceneDrawList::ItemOf(Renderer& renderer) {
   } else {
     return std::nullopt;
   }
-  item.model = Animated(renderer, WorldMatrix(renderer.transform()));
+  const bool highlighted = AnyHighlighted(item.slots);
+  const bool figure = renderer.gameObject().GetComponentInParent<Animator>() != nullptr;
+  item.model = Animated(renderer, WorldMatrix(renderer.transform()), highlighted && figure, seconds);
   item.pose = PoseOf(renderer);
-  item.highlighted = AnyHighlighted(item.slots);
+  item.highlighted = highlighted && !figure;
   item.outlined = IsOutlined(renderer.gameObject());
   return item;
 }
 
 std::vector<DrawItem> SceneDrawList::Collect(Engine& engine) {
   std::vector<DrawItem> items;
+  const float seconds = engine.time().TimeSinceLevelLoad();
   for (Renderer* renderer : engine.scenes().FindObjectsOfType<Renderer>()) {
     if (!renderer->IsVisible()) continue;
-    if (auto item = ItemOf(*renderer)) items.push_back(std::move(*item));
+    if (auto item = ItemOf(*renderer, seconds)) items.push_back(std::move(*item));
   }
   return items;
 }
@@ -112,6 +129,7 @@ namespace curbside {
 
 std::vector<OverlayItem> SceneDrawList::CollectOverlays(Engine& engine) {
   std::vector<OverlayItem> items;
+  const float seconds = engine.time().TimeSinceLevelLoad();
   for (Renderer* renderer : engine.scenes().FindObjectsOfType<Renderer>()) {
     if (!renderer->IsVisible()) continue;
     OverlayItem item;
@@ -132,7 +150,7 @@ std::vector<OverlayItem> SceneDrawList::CollectOverlays(Engine& engine) {
       continue;
     }
     // A sprite on a walking or seated figure moves with it (a colour symbol on a head).
-    item.model = Animated(*renderer, WorldMatrix(renderer->transform()));
+    item.model = Animated(*renderer, WorldMatrix(renderer->transform()), FigureHighlighted(*renderer), seconds);
     items.push_back(std::move(item));
   }
   std::stable_sort(items.begin(), items.end(), [](const OverlayItem& a, const OverlayItem& b) { return a.order < b.order; });

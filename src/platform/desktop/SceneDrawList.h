@@ -24,7 +24,7 @@ struct DrawItem {
   glm::mat4 model{1.0f};          // mesh space to world, animation included
   std::vector<Material> slots;    // material per sub-mesh slot
   float blend = 0.0f;             // blend shape 0 [Units: 0..1]
-  bool highlighted = false;       // any slot's material is Highlighted
+  bool highlighted = false;       // any slot's material is Highlighted, on an object without an Animator
   bool outlined = false;          // an enabled OutlineEffect on its object or a parent
   PoseInput pose;                 // what a rigged mesh's joints follow (MeshPose)
 };
@@ -47,7 +47,10 @@ struct OverlayItem {
 // Collects the draw items of every active, enabled MeshRenderer and SkinnedMeshRenderer of the
 // loaded scenes, in scene order. The model matrix is the object's world position, rotation and
 // lossy scale, with the motion of the nearest Animator (on the object or a parent) applied in
-// that animator's space; the walk follows the ground that animator has covered.
+// that animator's space; the walk follows the ground that animator has covered. A highlighted
+// figure (an Animator above it) is marked by its motion, a lift and a bob, never by its colour:
+// a colour must look like itself whether its stack is pickable or not. Anything else
+// highlighted (a stack's base) glows.
 class SceneDrawList {
  public:
   static std::vector<DrawItem> Collect(Engine& engine);
@@ -67,9 +70,10 @@ class SceneDrawList {
                              const std::optional<glm::vec4>& partColor);
 
  private:
-  static std::optional<DrawItem> ItemOf(Renderer& renderer);
+  // seconds: scaled time since the level loaded, which paces the pickable figures' bob.
+  static std::optional<DrawItem> ItemOf(Renderer& renderer, float seconds);
   static PoseInput PoseOf(const Renderer& renderer);
-  static glm::mat4 Animated(const Renderer& renderer, const glm::mat4& model);
+  static glm::mat4 Animated(const Renderer& renderer, const glm::mat4& model, bool pickable, float seconds);
 };
 
 }  // namespace curbside

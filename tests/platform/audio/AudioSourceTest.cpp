@@ -26,12 +26,12 @@ class AudioSourceTest : public ::testing::Test {
   AudioSource* source_ = nullptr;
 };
 
-TEST_F(AudioSourceTest, EngineHoldsTheFiveEffectClipsUnderTheirSceneNames) {
+TEST_F(AudioSourceTest, EngineHoldsEveryEffectClipUnderItsSceneName) {
   const std::string_view names[] = {EffectClips::ItemPickUp, EffectClips::ItemDrop, EffectClips::MatchMade,
-                                    EffectClips::Victory, EffectClips::Failure};
+                                    EffectClips::Victory, EffectClips::Failure, EffectClips::Refused};
   std::vector<AudioClip> synthesised = ClipSynth(EffectClips::SampleRate).All();
-  ASSERT_EQ(synthesised.size(), 5u);
-  for (std::size_t i = 0; i < 5; ++i) {
+  ASSERT_EQ(synthesised.size(), std::size(names));
+  for (std::size_t i = 0; i < std::size(names); ++i) {
     auto clip = h_.E().audio().FindClip(names[i]);
     ASSERT_NE(clip, nullptr) << names[i];
     EXPECT_EQ(clip->Name(), names[i]);

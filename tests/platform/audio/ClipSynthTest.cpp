@@ -36,7 +36,8 @@ TEST(ClipSynthTest, EveryClipIsAudibleWithinFullScaleAndOfItsLength) {
                         {ClipSynth::BoardingPopName, 0.04f, 0.15f},
                         {ClipSynth::MatchName, 0.2f, 0.5f},
                         {ClipSynth::VictoryJingleName, 0.5f, 1.2f},
-                        {ClipSynth::FailureToneName, 0.5f, 1.2f}};
+                        {ClipSynth::FailureToneName, 0.5f, 1.2f},
+                        {ClipSynth::RefusedBuzzName, 0.1f, 0.25f}};
   std::vector<AudioClip> clips = ClipSynth().All();
   ASSERT_EQ(clips.size(), std::size(cases));
   for (std::size_t i = 0; i < clips.size(); ++i) {
