@@ -31,6 +31,7 @@ constexpr glm::vec4 kFrontTile{0.96f, 0.88f, 0.62f, 1.0f};  // the row that lead
 constexpr glm::vec4 kExitTile{0.55f, 0.84f, 0.56f, 1.0f};
 constexpr glm::vec4 kBlock{0.36f, 0.38f, 0.44f, 1.0f};
 constexpr glm::vec4 kHintBack{0.08f, 0.10f, 0.18f, 0.78f};
+constexpr glm::vec4 kHandSkin{1.0f, 0.87f, 0.74f, 1.0f};
 
 }  // namespace
 
@@ -140,11 +141,25 @@ ObjectTemplate LevelTemplateBuilder::Tutorial(const std::string& rootName) const
                      {"ColorRequired", hints[i].colorRequired},
                      {"Color", std::string(EnumName(hints[i].color))}});
   }
+  canvas.children.push_back(Pointer());
   ObjectTemplate tutorial = Node("Tutorial");
   tutorial.components.push_back(
       Component("TutorialHandler", {{"TutorialCanvas", canvasPath}, {"TutorialSteps", std::move(steps)}}));
+  tutorial.components.push_back(Component("TutorialPointer", {{"Hand", canvasPath + "/Pointer"}}));
   tutorial.children.push_back(std::move(canvas));
   return tutorial;
+}
+
+ObjectTemplate LevelTemplateBuilder::Pointer() const {
+  // The hand's pivot is its fingertip, so TutorialPointer puts the tip on the stack.
+  ObjectTemplate pointer = Node("Pointer");
+  pointer.active = false;
+  pointer.components.push_back(Component("RectTransform", {{"AnchorMin", {0.5, 0.5}},
+                                                           {"AnchorMax", {0.5, 0.5}},
+                                                           {"Pivot", {0.37, 0.98}},
+                                                           {"SizeDelta", {190, 190}}}));
+  pointer.components.push_back(Component("Image", {{"Sprite", "Hand"}, {"Color", Vec(kHandSkin)}, {"RaycastTarget", false}}));
+  return pointer;
 }
 
 ObjectTemplate LevelTemplateBuilder::Hint(const LevelFile::TutorialStep& step, int number) const {

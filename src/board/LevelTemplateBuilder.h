@@ -41,6 +41,7 @@ class LevelTemplateBuilder {
   ObjectTemplate Blocked(int x, int y) const;
   ObjectTemplate Tutorial(const std::string& rootName) const;
   ObjectTemplate Hint(const LevelFile::TutorialStep& step, int number) const;
+  ObjectTemplate Pointer() const;  // the tutorial's pointing hand (TutorialPointer)
   ObjectTemplate Node(const std::string& name, glm::vec3 position = glm::vec3(0.0f)) const;
   // A cell's ground piece: `mesh` (a procedural mesh whose top is at the cell's floor) in `color`.
   ObjectTemplate Tile(const char* materialName, glm::vec4 color, const char* mesh) const;

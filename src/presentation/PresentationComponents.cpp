@@ -7,6 +7,7 @@
 #include "presentation/HapticsManager.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIGoToObjective.h"
+#include "presentation/TutorialPointer.h"
 #include "presentation/UIHandler.h"
 #include "presentation/UIObjectiveHandler.h"
 
@@ -21,6 +22,7 @@ void RegisterPresentationComponents(ComponentRegistry& registry) {
   registry.Register<AnalyticsManager>("AnalyticsManager");
   registry.Register<ConfettiBurst>("ConfettiBurst");
   registry.Register<ColorSymbol>("ColorSymbol");
+  registry.Register<TutorialPointer>("TutorialPointer");
 }
 
 }  // namespace curbside

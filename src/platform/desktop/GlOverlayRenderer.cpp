@@ -32,26 +32,28 @@ out vec4 fragColor;
 // included within it.
 float Symbol(int shape, vec2 p) {
   vec2 a = abs(p);
-  if (shape == 0) return length(p) - 0.62;
-  if (shape == 1) return max(a.x, a.y) - 0.52;
+  if (shape == 0) return length(p) - 0.64;
+  if (shape == 1) return max(a.x, a.y) - 0.56;
   if (shape == 2) {
     // Point up; the three edges' outward normals.
-    p.y += 0.12;
-    float d = -p.y - 0.36;
-    d = max(d, dot(p, vec2(0.866, 0.5)) - 0.36);
-    d = max(d, dot(p, vec2(-0.866, 0.5)) - 0.36);
+    p.y += 0.14;
+    float d = -p.y - 0.4;
+    d = max(d, dot(p, vec2(0.866, 0.5)) - 0.4);
+    d = max(d, dot(p, vec2(-0.866, 0.5)) - 0.4);
     return d;
   }
-  if (shape == 3) return min(max(a.x - 0.2, a.y - 0.66), max(a.x - 0.66, a.y - 0.2));
-  if (shape == 4) return (a.x + a.y) * 0.7071 - 0.5;
-  // A five-pointed star: fold into one half-point, then the side of its edge.
+  if (shape == 3) return min(max(a.x - 0.22, a.y - 0.7), max(a.x - 0.7, a.y - 0.22));
+  if (shape == 4) return (a.x + a.y) * 0.7071 - 0.54;
+  // A five-pointed star: fold into one half-point, then the side of its edge (negative towards
+  // the centre, as for the other shapes). Its notches sit deep enough to read as a star at a
+  // few pixels, not as a pentagon.
   float sector = 6.2831853 / 5.0;
   float angle = mod(atan(p.x, p.y) + sector * 0.5, sector) - sector * 0.5;
   vec2 q = length(p) * vec2(abs(sin(angle)), cos(angle));
-  vec2 tip = vec2(0.0, 0.74);
-  vec2 notch = 0.32 * vec2(sin(sector * 0.5), cos(sector * 0.5));
+  vec2 tip = vec2(0.0, 0.76);
+  vec2 notch = 0.36 * vec2(sin(sector * 0.5), cos(sector * 0.5));
   vec2 edge = normalize(notch - tip);
-  return (q - tip).x * edge.y - (q - tip).y * edge.x;
+  return (q - tip).y * edge.x - (q - tip).x * edge.y;
 }
 
 void main() {

@@ -235,6 +235,7 @@ ImGuiInterfaceDrawer::IconPainter ImGuiInterfaceDrawer::IconFor(const std::strin
   if (sprite == "Speaker") return &ImGuiInterfaceDrawer::DrawSpeaker;
   if (sprite == "Phone") return &ImGuiInterfaceDrawer::DrawPhone;
   if (sprite == "Symbols") return &ImGuiInterfaceDrawer::DrawSymbols;
+  if (sprite == "Hand") return &ImGuiInterfaceDrawer::DrawHand;
   return nullptr;
 }
 
@@ -293,6 +294,28 @@ void ImGuiInterfaceDrawer::DrawSymbols(glm::vec2 corner, float size, ImU32 color
   list_->AddRectFilled(at(0.1f, 0.58f), at(0.44f, 0.92f), color, size * 0.03f);
   const ImVec2 diamond[] = {at(0.72f, 0.56f), at(0.9f, 0.75f), at(0.72f, 0.94f), at(0.54f, 0.75f)};
   list_->AddConvexPolyFilled(diamond, 4, color);
+}
+
+void ImGuiInterfaceDrawer::DrawHand(glm::vec2 corner, float size, ImU32 color) {
+  // A hand pointing up with its index finger, fingertip at the top; a dark edge keeps it clear
+  // of any board colour below it.
+  auto at = [&](float x, float y) { return ToIm(corner + glm::vec2(x, y) * size); };
+  const ImU32 edge = IM_COL32(40, 30, 30, 230);
+  auto shapes = [&](float grow, ImU32 c) {
+    auto box = [&](float x0, float y0, float x1, float y1, float round) {
+      list_->AddRectFilled(at(x0 - grow, y0 - grow), at(x1 + grow, y1 + grow), c, (round + grow) * size);
+    };
+    box(0.3f, 0.02f, 0.47f, 0.6f, 0.085f);   // the index finger
+    box(0.44f, 0.36f, 0.6f, 0.66f, 0.08f);   // three folded fingers
+    box(0.57f, 0.41f, 0.72f, 0.68f, 0.075f);
+    box(0.69f, 0.47f, 0.83f, 0.7f, 0.07f);
+    box(0.3f, 0.5f, 0.83f, 0.97f, 0.16f);    // the palm
+    const ImVec2 thumb[] = {at(0.33f - grow, 0.58f), at(0.14f - grow, 0.44f - grow), at(0.06f - grow, 0.52f),
+                            at(0.3f, 0.8f + grow)};
+    list_->AddConvexPolyFilled(thumb, 4, c);
+  };
+  shapes(0.035f, edge);
+  shapes(0.0f, color);
 }
 
 void ImGuiInterfaceDrawer::DrawBareButton(const Button& button, const Pointer& pointer) {

@@ -81,6 +81,7 @@ class ImGuiInterfaceDrawer final : public GlyphSource {
   void DrawSpeaker(glm::vec2 corner, float size, unsigned color);
   void DrawPhone(glm::vec2 corner, float size, unsigned color);
   void DrawSymbols(glm::vec2 corner, float size, unsigned color);
+  void DrawHand(glm::vec2 corner, float size, unsigned color);
   void DrawBareButton(const Button& button, const Pointer& pointer);
   void DrawButtonFace(PixelRect rect, glm::vec4 color, float scale, bool round, const Button& button,
                       const Pointer& pointer);
