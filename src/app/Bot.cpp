@@ -160,8 +160,39 @@ bool Bot::TapStart() {
 void Bot::Tap(const ItemContainer& stack) {
   auto point = board_.ScreenPointOf(stack);
   if (!point) return;
+  MeasureTap(stack);
   pointer_.Press(engine_.input(), *point);
   ++taps_;
+}
+
+void Bot::MeasureTap(const ItemContainer& stack) {
+  LevelHandler* level = board_.Level();
+  if (!level) return;
+  std::vector<Group> groups = PickableGroups(*level, board_.PickableStacks());
+  const ItemTypesEnum required = RequiredColour(engine_);
+  if (required != ItemTypesEnum::None)
+    std::erase_if(groups, [&](const Group& g) { return g.colour != required; });
+  choicesSummed_ += static_cast<long>(groups.size());
+
+  const ItemTypesEnum colour = stack.GetItemType();
+  BusStopComponent* stop = BusStopComponent::Instance();
+  BusComponent* bus = stop ? stop->CurrentBus() : nullptr;
+  if (bus && bus->ItemType() == colour) return;
+  long passengers = 0;
+  if (auto cells = level->Grid().GetConnectedItemsOfSameType(stack.GetGridPos()))
+    for (auto* cell : *cells)
+      if (ItemContainer* member = cell->ItemContainer.Get()) passengers += static_cast<long>(member->Items.size());
+  // The room the group can take: its colour's slots, and free slots too when the dock fills
+  // slot after slot.
+  long room = 0;
+  if (DockComponent* dock = DockComponent::Instance()) {
+    for (const DockComponent::DockItem& slot : dock->GetDockItems()) {
+      const long left = slot.Capacity - static_cast<long>(slot.Characters.size());
+      if (slot.ItemType == colour || (slot.Free && dock->FillDocksFully)) room += std::max(0L, left);
+    }
+    if (!dock->GetDockForItemType(colour)) room = 0;
+  }
+  if (passengers > room) ++wastedTaps_;
 }
 
 bool Bot::BeforeFrame() {

@@ -42,6 +42,12 @@ class Bot {
   // "Completed" or "Failed" once the level has ended.
   const std::optional<std::string>& Outcome() const { return outcome_; }
   int Taps() const { return taps_; }
+  // Design measures over the taps so far: the distinct groups the player could tap (stacks of
+  // one group end alike), summed; and the taps that carried nobody anywhere useful (no bus of
+  // the colour and no room in a dock slot for the whole group, so a move was spent on nothing
+  // or passengers walked off).
+  long ChoicesSummed() const { return choicesSummed_; }
+  int WastedTaps() const { return wastedTaps_; }
   // The level whose end gave the outcome; null before, and once that level is gone.
   LevelHandler* EndedLevel() const;
 
@@ -53,6 +59,8 @@ class Bot {
 
  private:
   void Tap(const ItemContainer& stack);
+  // Counts the choices the board offered and whether the stack chosen wastes the tap.
+  void MeasureTap(const ItemContainer& stack);
   ItemContainer* ChooseAtRandom();
   // Taps the start button when it takes presses; false when it does not (yet).
   bool TapStart();
@@ -67,6 +75,8 @@ class Bot {
   PointerTap pointer_;
   Ref<LevelHandler> endedLevel_;
   int taps_ = 0;
+  long choicesSummed_ = 0;
+  int wastedTaps_ = 0;
 };
 
 }  // namespace curbside

@@ -108,14 +108,15 @@ bool LevelFile::ParseHandler(const json& handler, DataErrors& errors) {
   }
   // Read into a scratch handler: the values are checked now, with this file's name, and the
   // defaults of whatever is left out come from the component itself.
+  // A field that does not read keeps its default, so the others are still checked.
   LevelHandler scratch;
   FieldReader reader{DataLocation{At("handler"), "", "", ""}, &errors, nullptr, nullptr};
-  if (!HandlerFields().ReadAll(scratch, known, reader)) return false;
+  ok = HandlerFields().ReadAll(scratch, known, reader) && ok;
   handler_ = handler;
   if (scratch.ItemTypes < kMinItemTypes || scratch.ItemTypes > kMaxItemTypes) {
     errors.Add(At("handler, field 'ItemTypes': " + std::to_string(scratch.ItemTypes) + " colours; a level plays " +
                   std::to_string(kMinItemTypes) + " to " + std::to_string(kMaxItemTypes)));
-    return false;
+    return false;  // no colour can be judged against it
   }
   itemTypes_ = scratch.ItemTypes;
   std::vector<ItemTypesEnum> preStacks;
@@ -154,8 +155,16 @@ bool LevelFile::ParseRows(const json& rows, DataErrors& errors) {
     return CheckBoardSize(rows.size(), columns, errors);
   }
   bool ok = true;
-  for (std::size_t i = 0; i < rows.size(); ++i) ok = ParseRow(rows[i], static_cast<int>(i) + 1, errors) && ok;
-  if (!ok) return false;
+  bool allStrings = true;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i].is_string()) {
+      errors.Add(At("row " + std::to_string(i + 1) + ": expected a string of cell tokens"));
+      allStrings = false;
+      continue;
+    }
+    ok = ParseRow(rows[i].get<std::string>(), static_cast<int>(i) + 1, errors) && ok;
+  }
+  if (!allStrings) return false;  // the rows' numbers and widths no longer line up
   const std::size_t width = rows_.front().size();
   if (width == 0) {
     errors.Add(At("row 1: no cells"));
@@ -179,21 +188,19 @@ bool LevelFile::CheckBoardSize(std::size_t rows, std::size_t columns, DataErrors
   return false;
 }
 
-bool LevelFile::ParseRow(const json& row, int rowNumber, DataErrors& errors) {
+bool LevelFile::ParseRow(const std::string& row, int rowNumber, DataErrors& errors) {
   const std::string where = "row " + std::to_string(rowNumber);
-  if (!row.is_string()) {
-    errors.Add(At(where + ": expected a string of cell tokens"));
-    return false;
-  }
   bool ok = true;
   std::vector<LevelCell> cells;
-  const std::vector<std::string> tokens = SplitTokens(row.get<std::string>());
+  const std::vector<std::string> tokens = SplitTokens(row);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::string cellWhere = where + ", column " + std::to_string(i + 1);
     std::optional<LevelCell> cell = LevelCell::FromToken(tokens[i]);
     if (!cell) {
       errors.Add(At(cellWhere + ": unknown token " + Quoted(tokens[i])));
       ok = false;
+      // Holds the token's place, so the row's width is still compared with the others.
+      cells.push_back(*LevelCell::FromToken("."));
       continue;
     }
     if (cell->preplaced && !InPlay(*cell->preplaced)) {

@@ -64,7 +64,8 @@ class LevelFile {
   bool CheckHandlerColors(const std::vector<ItemTypesEnum>& busList, const std::vector<ItemTypesEnum>& preStacks,
                           DataErrors& errors) const;
   bool ParseRows(const nlohmann::json& rows, DataErrors& errors);
-  bool ParseRow(const nlohmann::json& row, int rowNumber, DataErrors& errors);
+  // False when a token is unknown (each reported); the row is kept with a hole in its place.
+  bool ParseRow(const std::string& row, int rowNumber, DataErrors& errors);
   bool CheckBoardSize(std::size_t rows, std::size_t columns, DataErrors& errors) const;
   bool ParseTutorial(const nlohmann::json& tutorial, DataErrors& errors);
   bool ParseStep(const nlohmann::json& step, int stepNumber, DataErrors& errors);

@@ -69,6 +69,9 @@ class LevelHandler : public Component {
   // Logs "Character pool: <count>".
   void DebugPool() const;
 
+ // The first saved level (from 0) where a win streak raises the objective.
+  static constexpr std::int32_t kStreakFromLevel = 21;
+
  protected:
   void OnCreated() override;
   void OnStart() override;
@@ -76,7 +79,6 @@ class LevelHandler : public Component {
  private:
   static constexpr std::int32_t kMovesPerFailure = 5;
   static constexpr std::int32_t kStreakStep = 5;       // wins per objective raise
-  static constexpr std::int32_t kStreakFromLevel = 21;  // 0-based saved level
   static constexpr std::int32_t kObjectivePerStep = 50;
   static constexpr std::int32_t kMaxObjectiveRaise = 200;
   static constexpr float kForcedEndSeconds = 0.5f;

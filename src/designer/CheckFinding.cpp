@@ -15,7 +15,6 @@ std::string CheckFinding::Line() const {
 CheckFinding CheckFinding::FromLoaderMessage(const std::string& message, const std::string& fallbackFile) {
   static const std::regex cell(R"(^(.+?): row (\d+), column (\d+): (.*)$)");
   static const std::regex row(R"(^(.+?): row (\d+): (.*)$)");
-  static const std::regex json(R"(^(.+?): (not valid JSON) at line (\d+), column (\d+)(.*)$)");
   static const std::regex named(R"(^(.+?): (.*)$)");
   CheckFinding finding;
   std::smatch m;
@@ -25,8 +24,6 @@ CheckFinding CheckFinding::FromLoaderMessage(const std::string& message, const s
   };
   if (std::regex_match(message, m, cell)) {
     finding = {m[1], number(m[2]), number(m[3]), false, m[4]};
-  } else if (std::regex_match(message, m, json)) {
-    finding = {m[1], number(m[3]), number(m[4]), false, m[2].str() + m[5].str()};
   } else if (std::regex_match(message, m, row)) {
     finding = {m[1], number(m[2]), 0, false, m[3]};
   } else if (std::regex_match(message, m, named)) {

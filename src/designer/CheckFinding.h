@@ -5,8 +5,9 @@ namespace curbside {
 
 // One fault `check` reports, as a compiler does: "FILE:ROW:COL: error: TEXT", "FILE:ROW: error:
 // TEXT" for a whole row, "FILE: error: TEXT" where no cell is meant; "warning:" for a level that
-// loads but cannot play as meant. Rows and columns count from 1 as the file reads (the board's
-// rows and columns; the line and column of the text for JSON that does not parse).
+// loads but cannot play as meant. ROW and COL are always the board's: the row string and the
+// cell token, counted from 1 as the file reads. A place in the text (JSON that does not parse)
+// is written out in the message instead: "FILE: error: not valid JSON at line 2, column 15".
 struct CheckFinding {
   std::string file;
   int row = 0;     // 0: none

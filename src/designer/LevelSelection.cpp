@@ -15,7 +15,7 @@ std::vector<SimulatedLevel> LevelSelection::InPlayOrder(const TemplateLibrary& l
   std::int32_t savedLevel = 0;
   for (const char* list : {"FirstLevels", "LoopingLevels"})
     for (const std::string& name : LevelPlacement::LevelList(library, sceneName, list)) {
-      if (!name.empty()) levels.push_back({name, savedLevel, std::nullopt, nullptr});
+      if (!name.empty()) levels.push_back({name, savedLevel, std::nullopt, nullptr, {}, {}});
       ++savedLevel;
     }
   return levels;
@@ -54,7 +54,7 @@ bool LevelSelection::FromPaths(const std::vector<std::string>& paths, const Leve
         ok = false;
         continue;
       }
-      out.push_back({file, 0, std::move(content), std::move(level)});
+      out.push_back({file, 0, std::move(content), std::move(level), {}, {}});
     }
   }
   return ok;

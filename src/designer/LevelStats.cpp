@@ -48,8 +48,14 @@ LevelStats LevelStats::Of(const std::string& level, const std::vector<const Play
   std::vector<std::int32_t> taps;
   std::vector<double> seconds;
   std::int64_t failSafes = 0;
+  std::int64_t choices = 0, allTaps = 0, wasted = 0, dockFilled = 0;
   for (const PlayResult* play : plays) {
     ++s.plays;
+    if (s.bot.empty()) s.bot = play->bot;
+    choices += play->choices;
+    allTaps += play->taps;
+    wasted += play->wastedTaps;
+    dockFilled += play->dockFilled ? 1 : 0;
     taps.push_back(play->taps);
     seconds.push_back(play->gameSeconds);
     failSafes += play->failSafes;
@@ -78,7 +84,75 @@ LevelStats LevelStats::Of(const std::string& level, const std::vector<const Play
   s.tapsP50 = Percentile(taps, 50);
   s.gameSecondsP50 = Rounded(Percentile(seconds, 50), 1e-3);
   s.failSafesPerPlay = Rounded(static_cast<double>(failSafes) / static_cast<double>(s.plays), 1e-4);
+  if (allTaps > 0) {
+    s.choicesPerTap = Rounded(static_cast<double>(choices) / static_cast<double>(allTaps), 1e-4);
+    s.wastedTapShare = Rounded(static_cast<double>(wasted) / static_cast<double>(allTaps), 1e-4);
+  }
+  s.dockFilledShare = Rounded(static_cast<double>(dockFilled) / static_cast<double>(s.plays), 1e-4);
   return s;
+}
+
+namespace {
+
+nlohmann::ordered_json OrNull(const std::optional<std::int32_t>& value) {
+  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+std::optional<std::int32_t> NullOr(const nlohmann::json& value) {
+  if (value.is_null()) return std::nullopt;
+  return value.get<std::int32_t>();
+}
+
+}  // namespace
+
+nlohmann::ordered_json LevelStats::Json() const {
+  nlohmann::ordered_json level;
+  level["level"] = this->level;
+  level["plays"] = plays;
+  level["wins"] = wins;
+  level["win_rate"] = winRate;
+  level["win_rate_low"] = winRateLow;
+  level["win_rate_high"] = winRateHigh;
+  level["moves_left"] = {{"p5", OrNull(movesLeftP5)}, {"p50", OrNull(movesLeftP50)}, {"p95", OrNull(movesLeftP95)}};
+  level["taps_p50"] = tapsP50;
+  level["game_seconds_p50"] = gameSecondsP50;
+  nlohmann::ordered_json causes = nlohmann::ordered_json::object();
+  for (const std::string& cause : Causes()) causes[cause] = failures.at(cause);
+  level["failures"] = std::move(causes);
+  level["fail_safes_per_play"] = failSafesPerPlay;
+  level["choices_per_tap"] = choicesPerTap;
+  level["wasted_tap_share"] = wastedTapShare;
+  level["dock_filled_share"] = dockFilledShare;
+  return level;
+}
+
+bool LevelStats::FromJson(const nlohmann::json& json, LevelStats& out) {
+  try {
+    LevelStats s;
+    s.level = json.at("level").get<std::string>();
+    s.plays = json.at("plays").get<std::int64_t>();
+    s.wins = json.at("wins").get<std::int64_t>();
+    s.winRate = json.at("win_rate").get<double>();
+    s.winRateLow = json.at("win_rate_low").get<double>();
+    s.winRateHigh = json.at("win_rate_high").get<double>();
+    const auto& left = json.at("moves_left");
+    s.movesLeftP5 = NullOr(left.at("p5"));
+    s.movesLeftP50 = NullOr(left.at("p50"));
+    s.movesLeftP95 = NullOr(left.at("p95"));
+    s.tapsP50 = json.at("taps_p50").get<std::int32_t>();
+    s.gameSecondsP50 = json.at("game_seconds_p50").get<double>();
+    for (const std::string& cause : Causes()) s.failures[cause] = json.at("failures").value(cause, std::int64_t{0});
+    s.failSafesPerPlay = json.at("fail_safes_per_play").get<double>();
+    s.choicesPerTap = json.value("choices_per_tap", 0.0);
+    s.wastedTapShare = json.value("wasted_tap_share", 0.0);
+    s.dockFilledShare = json.value("dock_filled_share", 0.0);
+    for (const auto p : {s.movesLeftP5, s.movesLeftP50, s.movesLeftP95})
+      if (p) s.movesLeft.push_back(*p);
+    out = std::move(s);
+    return true;
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
 }
 
 }  // namespace curbside

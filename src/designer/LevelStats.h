@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "designer/PlayResult.h"
 
 namespace curbside {
@@ -15,6 +17,7 @@ struct LevelStats {
   static const std::vector<std::string>& Causes();
 
   std::string level;
+  std::string bot;
   std::int64_t plays = 0;  // finished plays (crashed ones are reported apart)
   std::int64_t wins = 0;
   double winRate = 0.0;
@@ -25,10 +28,20 @@ struct LevelStats {
   double gameSecondsP50 = 0.0;
   std::map<std::string, std::int64_t> failures;  // cause -> losses; every cause present
   double failSafesPerPlay = 0.0;
+  // Design measures: distinct groups open per tap (1.0: the player never has a choice), the
+  // share of taps that carried nobody usefully, the share of plays whose dock filled.
+  double choicesPerTap = 0.0;
+  double wastedTapShare = 0.0;
+  double dockFilledShare = 0.0;
   std::vector<std::int32_t> movesLeft;  // at each win, sorted (the report draws their spread)
 
   // Summarises the finished plays of one level, in any order.
   static LevelStats Of(const std::string& level, const std::vector<const PlayResult*>& plays);
+
+  // The summary's JSON form (as simulate --json writes it per level), and back: false when
+  // `json` is not one. The moves left at each win are not kept, only their percentiles.
+  nlohmann::ordered_json Json() const;
+  static bool FromJson(const nlohmann::json& json, LevelStats& out);
 };
 
 // Nearest-rank percentile of sorted values. [Limit: values not empty, 0 <= p <= 100]

@@ -27,6 +27,11 @@ nlohmann::json PlayResult::ToJson() const {
   json["game_seconds"] = gameSeconds;
   json["failure_cause"] = failureCause;
   json["fail_safes"] = failSafes;
+  json["bot"] = bot;
+  json["bot_seed"] = botSeed;
+  json["choices"] = choices;
+  json["wasted_taps"] = wastedTaps;
+  json["dock_filled"] = dockFilled;
   if (replay) json["replay"] = *replay;
   return json;
 }
@@ -50,6 +55,11 @@ bool PlayResult::FromJson(const nlohmann::json& json, PlayResult& out) {
     r.gameSeconds = json.at("game_seconds").get<double>();
     r.failureCause = json.at("failure_cause").get<std::string>();
     r.failSafes = json.at("fail_safes").get<std::int32_t>();
+    r.bot = json.at("bot").get<std::string>();
+    r.botSeed = json.at("bot_seed").get<std::int32_t>();
+    r.choices = json.at("choices").get<std::int64_t>();
+    r.wastedTaps = json.at("wasted_taps").get<std::int32_t>();
+    r.dockFilled = json.at("dock_filled").get<bool>();
     if (json.contains("replay")) r.replay = json["replay"];
     out = std::move(r);
     return true;

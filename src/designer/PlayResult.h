@@ -19,6 +19,11 @@ struct PlayResult {
   double gameSeconds = 0.0;
   std::string failureCause;  // a Failed play's cause (see FailureWatch); empty otherwise
   std::int32_t failSafes = 0;    // walks the fail-safe finished
+  std::string bot;               // the policy's name
+  std::int32_t botSeed = 0;      // the bot's own draws (the seed itself unless the board is fixed)
+  std::int64_t choices = 0;      // distinct groups open to the player, summed over the taps
+  std::int32_t wastedTaps = 0;   // taps that carried nobody to a bus or into a slot with room
+  bool dockFilled = false;       // every dock slot was taken at some moment
   std::optional<nlohmann::json> replay;  // when the simulation keeps it
 
   bool Won() const { return outcome == Outcome::Completed; }

@@ -7,6 +7,7 @@
 #include "framework/Progression.h"
 #include "platform/analytics/RecordingAnalyticsSdk.h"
 #include "platform/haptics/HeadlessHaptics.h"
+#include "transport/DockComponent.h"
 
 namespace curbside {
 
@@ -61,13 +62,14 @@ void PlayRunner::ClearBackEndHistory() {
   engine.audio().Backend().ClearPlayed();
 }
 
-PlayResult PlayRunner::Play(const SimulatedLevel& level, std::int32_t seed,
+PlayResult PlayRunner::Play(const SimulatedLevel& level, std::int32_t seed, std::int32_t botSeed, BotPolicy policy,
                             const std::function<void(const ReplayInput&)>& onInput) {
   ResetFor(level, seed);
   level_ = nullptr;
   Engine& engine = session_.engine();
   BotSettings botSettings = settings_.bot;
-  botSettings.seed = seed;
+  botSettings.seed = botSeed;
+  botSettings.policy = policy;
   Bot bot(engine, botSettings);
   PlayRecorder recorder(engine);
   recorder.SetInputListener(onInput);
@@ -76,6 +78,8 @@ PlayResult PlayRunner::Play(const SimulatedLevel& level, std::int32_t seed,
   PlayResult result;
   result.level = level.name;
   result.seed = seed;
+  result.botSeed = botSeed;
+  result.bot = BotPolicyName(policy);
   // Game seconds count frames, so they never depend on how long the worker has been running.
   const auto playSeconds = [&] { return static_cast<double>(recorder.PlayFrame()) * settings_.dt; };
   bool failedSeen = false;
@@ -91,10 +95,14 @@ PlayResult PlayRunner::Play(const SimulatedLevel& level, std::int32_t seed,
       failedSeen = true;
       result.failureCause = watch_->Cause();
     }
+    if (DockComponent* dock = DockComponent::Instance(); dock && !dock->GetDockItems().empty() && dock->IsFull())
+      result.dockFilled = true;
     result.gameSeconds = playSeconds();
     result.movesLeft = handler ? handler->Moves : 0;
   }
   result.taps = bot.Taps();
+  result.choices = bot.ChoicesSummed();
+  result.wastedTaps = bot.WastedTaps();
   result.failSafes = watch_->FailSafes();
   if (!bot.Outcome()) {
     result.outcome = PlayResult::Outcome::Timeout;

@@ -34,9 +34,15 @@ class PlayRunner {
   PlayRunner(const PlayRunner&) = delete;
   PlayRunner& operator=(const PlayRunner&) = delete;
 
-  // `onInput` sees each recorded input as it happens.
-  PlayResult Play(const SimulatedLevel& level, std::int32_t seed,
+  // `onInput` sees each recorded input as it happens. The game's draws take `seed`, the bot's
+  // `botSeed` (a fixed board under varying choices when they differ), played by `policy`.
+  PlayResult Play(const SimulatedLevel& level, std::int32_t seed, std::int32_t botSeed, BotPolicy policy,
                   const std::function<void(const ReplayInput&)>& onInput = {});
+  // The settings' bot, seeded like the game.
+  PlayResult Play(const SimulatedLevel& level, std::int32_t seed,
+                  const std::function<void(const ReplayInput&)>& onInput = {}) {
+    return Play(level, seed, seed, settings_.bot.policy, onInput);
+  }
   // The replay of the last play.
   const Replay& LastReplay() const { return replay_; }
 

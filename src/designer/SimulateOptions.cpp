@@ -1,6 +1,7 @@
 #include "designer/SimulateOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 
 #include "app/NumberOption.h"
 
@@ -18,12 +19,31 @@ ParsedSimulateCommand ParseSimulateCommand(int argc, const char* const* argv) {
       ->check(NumberOption(1, 10000000, /*whole=*/true));
   app.add_option("--jobs", o.jobs, "Worker processes (default: one per core)")
       ->check(NumberOption(1, 4096, /*whole=*/true));
-  std::string bot = "greedy";
-  app.add_option("--bot", bot, "The player: greedy (the built-in policy), random, or novice (greedy with mistakes)")
+  std::vector<std::string> bots{"greedy"};
+  app.add_option("--bot", bots,
+                 "The player: greedy (the built-in policy), random, or novice (greedy with mistakes); several, "
+                 "comma-separated (greedy,novice,random), play one after the other as a ladder")
+      ->delimiter(',')
       ->check(CLI::IsMember({"greedy", "random", "novice"}));
   app.add_option("--mistakes", o.mistakes, "The novice's chance of a random tap (default 0.25)")
       ->check(NumberOption(0.0, 1.0));
-  app.add_option("--seed", o.seed, "The first seed; play i of a level uses seed + i (default 1)");
+  app.add_option("--seed", o.seed,
+                 "The first seed (default 1); play i of a level uses a seed drawn from seed + i and the level's name, "
+                 "so no seed is lucky on every level; the CSV gives each play's seed");
+  std::string boardSeed;
+  app.add_option("--board-seed", boardSeed,
+                 "Play every play of a level on one board: N, or 'player' for the seed a player of that level gets; "
+                 "the bot's choices still vary from play to play")
+      ->check([](const std::string& text) {
+        if (text == "player") return std::string();
+        try {
+          std::size_t end = 0;
+          const long long value = std::stoll(text, &end);
+          if (end == text.size() && value >= INT32_MIN && value <= INT32_MAX) return std::string();
+        } catch (const std::exception&) {
+        }
+        return "'" + text + "' is neither a whole number from -2147483648 to 2147483647 nor 'player'";
+      });
   app.add_option("--failures", o.failures, "Play as with this many failures on the level saved (default 0)")
       ->check(NumberOption(0, 1000000, /*whole=*/true));
   app.add_option("--streak", o.streak, "Play as with this win streak saved (default 0)")
@@ -34,10 +54,25 @@ ParsedSimulateCommand ParseSimulateCommand(int argc, const char* const* argv) {
   app.add_option("--csv", o.csvFile, "Write one row per play to this CSV file");
   app.add_option("--json", o.jsonFile, "Write the summary per level to this JSON file");
   app.add_option("--report", o.reportFile, "Write a self-contained HTML page of the results to this file");
-  app.add_option("--keep-replays", o.keepReplaysDir, "Write the replay of every lost play into this directory");
+  app.add_option("--keep-replays", o.keepReplaysDir, "Write the replay of every lost play (see --keep) into this directory");
+  std::string keep = "lost";
+  app.add_option("--keep", keep, "Which plays --keep-replays writes: won, lost (the default) or all")
+      ->check(CLI::IsMember({"won", "lost", "all"}));
+  app.add_option("--compare", o.compare,
+                 "Instead of playing: draw two simulate --json files (two versions of a level) side by side in --report")
+      ->expected(2);
   try {
     app.parse(argc, argv);
-    o.bot = BotPolicyFromName(bot).value_or(BotPolicy::Greedy);
+    o.bots.clear();
+    for (const std::string& name : bots) {
+      const BotPolicy policy = BotPolicyFromName(name).value_or(BotPolicy::Greedy);
+      if (std::find(o.bots.begin(), o.bots.end(), policy) == o.bots.end()) o.bots.push_back(policy);
+    }
+    if (boardSeed == "player") o.boardSeedOfPlayer = true;
+    else if (!boardSeed.empty()) o.boardSeed = static_cast<std::int32_t>(std::stoll(boardSeed));
+    o.keep = keep == "won" ? SimulateOptions::Keep::Won : keep == "all" ? SimulateOptions::Keep::All : SimulateOptions::Keep::Lost;
+    if (!o.compare.empty() && o.reportFile.empty())
+      throw CLI::ValidationError("--compare", "draws into --report FILE.html; name one");
     // Seeds seed .. seed + plays - 1 must all be int32.
     if (static_cast<std::int64_t>(o.seed) + o.plays - 1 > INT32_MAX)
       throw CLI::ValidationError("--seed", "seed + plays - 1 is beyond 2147483647");
@@ -49,6 +84,12 @@ ParsedSimulateCommand ParseSimulateCommand(int argc, const char* const* argv) {
     parsed.message = std::string("curbside simulate: ") + e.what() + "\nRun with --help for the options.";
   }
   return parsed;
+}
+
+std::string SimulateOptions::BotNames() const {
+  std::string names;
+  for (BotPolicy policy : bots) names += (names.empty() ? "" : ",") + std::string(BotPolicyName(policy));
+  return names;
 }
 
 }  // namespace curbside

@@ -16,6 +16,8 @@ struct SimulatedLevel {
   std::int32_t savedLevel = 0;   // Progression.CurrentLevel while it is played
   std::optional<nlohmann::json> fileContent;    // a level file: its JSON
   std::shared_ptr<ObjectTemplate> fileTemplate;  // a level file: its expanded template
+  std::string dataName;          // its name in the data ("first/03") when it is a level of the data
+  std::string contentHash;       // of the level file's text (see ContentHash)
 };
 
 }  // namespace curbside

@@ -7,9 +7,14 @@
 #include <fstream>
 #include <thread>
 
+#include "designer/BuildInfo.h"
 #include "designer/HtmlReport.h"
 #include "designer/LevelSelection.h"
 #include "designer/ProgressBar.h"
+#include "app/ContentHash.h"
+#include "board/LevelFileLoader.h"
+#include "board/LevelHandler.h"
+#include "framework/LevelLoader.h"
 
 namespace curbside {
 
@@ -35,12 +40,16 @@ int Cores() {
 }  // namespace
 
 Simulation::Simulation(SimulateOptions options) : options_(std::move(options)) {
-  settings_.bot.policy = options_.bot;
+  settings_.bot.policy = options_.bots.front();
   settings_.bot.mistakes = options_.mistakes;
   settings_.failures = options_.failures;
   settings_.streak = options_.streak;
   settings_.timeLimit = options_.timeLimit;
   settings_.dt = options_.dt;
+}
+
+std::filesystem::path Simulation::DataDir() const {
+  return options_.dataDir.empty() ? GameSession::DefaultDataDir() : std::filesystem::path(options_.dataDir);
 }
 
 bool Simulation::Prepare() {
@@ -57,29 +66,90 @@ bool Simulation::Prepare() {
   } else if (ok) {
     LevelPlacement placement(session_->engine().Templates(), GameSession::kMainScene);
     ok = LevelSelection::FromPaths(options_.levels, placement, levels_, errors);
+    if (ok) PlaceFilesOfTheData();
+  }
+  const std::filesystem::path dataDir = DataDir();
+  for (SimulatedLevel& level : levels_) {
+    if (level.fileContent) {
+      level.contentHash = ContentHash::OfFile(level.name);
+    } else if (auto file = LevelFileLoader::FileOf(dataDir, level.name)) {
+      level.dataName = level.name;
+      level.contentHash = ContentHash::OfFile(*file);
+    }
   }
   if (ok && levels_.empty()) errors.Add("simulate: no levels to play");
   for (const auto& m : errors.Messages()) std::fprintf(stderr, "error: %s\n", m.c_str());
   return ok && errors.Empty();
 }
 
+void Simulation::PlaceFilesOfTheData() {
+  const std::filesystem::path dataDir = DataDir();
+  const std::vector<SimulatedLevel> ordered =
+      LevelSelection::InPlayOrder(session_->engine().Templates(), GameSession::kMainScene);
+  std::error_code ec;
+  for (SimulatedLevel& level : levels_) {
+    for (const SimulatedLevel& listed : ordered) {
+      const auto file = LevelFileLoader::FileOf(dataDir, listed.name);
+      if (!file || !std::filesystem::equivalent(*file, level.name, ec)) continue;
+      level.dataName = listed.name;
+      level.savedLevel = listed.savedLevel;
+    }
+    // A file of its own plays first in the game; the win-streak rule starts later, so a streak
+    // asked for plays it where the rule first applies.
+    if (level.dataName.empty() && options_.streak > 0) level.savedLevel = LevelHandler::kStreakFromLevel;
+  }
+}
+
+std::int32_t Simulation::LevelSeed(std::int32_t first, std::int64_t play, const std::string& key) {
+  std::uint64_t x = 14695981039346656037ull;
+  for (const char c : key) x = (x ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  x ^= static_cast<std::uint64_t>(static_cast<std::int64_t>(first) + play);
+  // splitmix64's finaliser
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  x ^= x >> 31;
+  return static_cast<std::int32_t>(1 + x % 2147483646ull);
+}
+
 const SimulatedLevel& Simulation::LevelOf(std::int64_t task) const {
-  return levels_[static_cast<std::size_t>(task / options_.plays)];
+  return levels_[static_cast<std::size_t>((task / options_.plays) % static_cast<std::int64_t>(levels_.size()))];
+}
+
+BotPolicy Simulation::BotOf(std::int64_t task) const {
+  const std::int64_t perBot = static_cast<std::int64_t>(levels_.size()) * options_.plays;
+  return options_.bots[static_cast<std::size_t>(task / perBot)];
+}
+
+std::int32_t Simulation::BotSeedOf(std::int64_t task) const {
+  const SimulatedLevel& level = LevelOf(task);
+  return LevelSeed(options_.seed, task % options_.plays, level.dataName.empty() ? level.name : level.dataName);
 }
 
 std::int32_t Simulation::SeedOf(std::int64_t task) const {
-  return static_cast<std::int32_t>(options_.seed + task % options_.plays);
+  if (options_.boardSeed) return *options_.boardSeed;
+  if (options_.boardSeedOfPlayer) return LevelLoader::SeedFor(LevelOf(task).savedLevel);
+  return BotSeedOf(task);
+}
+
+bool Simulation::KeepsReplayOf(const PlayResult& result) const {
+  if (result.outcome == PlayResult::Outcome::Timeout) return true;
+  switch (options_.keep) {
+    case SimulateOptions::Keep::Won:
+      return !options_.keepReplaysDir.empty() && result.Won();
+    case SimulateOptions::Keep::Lost:
+      return !options_.keepReplaysDir.empty() && !result.Won();
+    case SimulateOptions::Keep::All:
+      return !options_.keepReplaysDir.empty();
+  }
+  return false;
 }
 
 void Simulation::PlayInWorker(std::int64_t task, const std::function<void(const std::string&)>& send) {
   if (!runner_) runner_.emplace(*session_, settings_);
-  PlayResult result = runner_->Play(LevelOf(task), SeedOf(task), [&](const ReplayInput& input) {
-    send("I " + ReplayInputJson(input).dump());
-  });
+  PlayResult result = runner_->Play(LevelOf(task), SeedOf(task), BotSeedOf(task), BotOf(task),
+                                    [&](const ReplayInput& input) { send("I " + ReplayInputJson(input).dump()); });
   result.index = task;
-  const bool lost = !result.Won();
-  if (lost && (!options_.keepReplaysDir.empty() || result.outcome == PlayResult::Outcome::Timeout))
-    result.replay = nlohmann::json::parse(ReplayText(runner_->LastReplay()));
+  if (KeepsReplayOf(result)) result.replay = nlohmann::json::parse(ReplayText(runner_->LastReplay()));
   send("R " + result.ToJson().dump());
   send("M " + std::to_string(PeakMemoryKiB()));
 }
@@ -142,7 +212,7 @@ void Simulation::OnResult(const PlayResult& result) {
   PlayResult kept = result;
   if (kept.replay) {
     const bool timeout = kept.outcome == PlayResult::Outcome::Timeout;
-    const std::string path = KeepReplay(kept.level, kept.seed, *kept.replay, timeout);
+    const std::string path = KeepReplay(kept, *kept.replay, timeout);
     if (timeout)
       std::fprintf(stderr, "\nsimulate: %s seed %d ran past %.0f game seconds; replay: %s\n", kept.level.c_str(),
                    kept.seed, options_.timeLimit, path.c_str());
@@ -156,6 +226,8 @@ void Simulation::OnLost(std::int64_t task, const std::string& why) {
   crash.index = task;
   crash.level = LevelOf(task).name;
   crash.seed = SeedOf(task);
+  crash.botSeed = BotSeedOf(task);
+  crash.bot = BotPolicyName(BotOf(task));
   crash.outcome = PlayResult::Outcome::Crashed;
   crash.failureCause = why;
   // What the worker had sent of the play before it died.
@@ -167,14 +239,13 @@ void Simulation::OnLost(std::int64_t task, const std::string& why) {
   }
   replay.outcome = OutcomeName(PlayResult::Outcome::Crashed);
   replay.frames = replay.inputs.empty() ? 0 : replay.inputs.back().frame;
-  const std::string path = KeepReplay(crash.level, crash.seed, nlohmann::json::parse(ReplayText(replay)), true);
+  const std::string path = KeepReplay(crash, nlohmann::json::parse(ReplayText(replay)), true);
   std::fprintf(stderr, "\nsimulate: %s seed %d: worker %s; replay: %s\n", crash.level.c_str(), crash.seed, why.c_str(),
                path.c_str());
   crashes_.push_back(std::move(crash));
 }
 
-std::string Simulation::KeepReplay(const std::string& level, std::int32_t seed, const nlohmann::json& replay,
-                                   bool always) {
+std::string Simulation::KeepReplay(const PlayResult& play, const nlohmann::json& replay, bool always) {
   std::filesystem::path dir = options_.keepReplaysDir;
   if (dir.empty()) {
     if (!always) return {};
@@ -182,7 +253,11 @@ std::string Simulation::KeepReplay(const std::string& level, std::int32_t seed, 
   }
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const std::string path = (dir / fmt::format("{}-{}.replay.json", FileNamePart(level), seed)).string();
+  // On a fixed board the plays differ by the bot's seed; several bots share seeds.
+  std::string name = FileNamePart(play.level) + "-" + std::to_string(play.seed);
+  if (play.botSeed != play.seed) name += "-" + std::to_string(play.botSeed);
+  if (options_.bots.size() > 1) name += "-" + play.bot;
+  const std::string path = (dir / (name + ".replay.json")).string();
   return WriteFile(path, replay.dump(1) + "\n") ? path : std::string("(not written)");
 }
 
@@ -195,10 +270,15 @@ bool Simulation::WriteFile(const std::string& path, const std::string& text) con
 }
 
 bool Simulation::Report() {
-  std::vector<std::string> names;
-  for (const SimulatedLevel& level : levels_) names.push_back(level.name);
-  const SimulationReport report = SimulationReport::From(BotPolicyName(options_.bot), options_.seed, options_.plays,
-                                                         names, results_, crashes_);
+  std::vector<SimulationReport::Level> levels;
+  for (const SimulatedLevel& level : levels_) levels.push_back({level.name, level.dataName, level.contentHash, {}, std::nullopt});
+  std::vector<std::string> bots;
+  for (BotPolicy policy : options_.bots) bots.push_back(BotPolicyName(policy));
+  const std::filesystem::path dataDir = DataDir();
+  SimulationReport report = SimulationReport::From(bots, options_.seed, options_.plays, std::move(levels), results_,
+                                                   crashes_, CurveBands::Load(dataDir));
+  report.build = BuildInfo::Id();
+  report.date = BuildInfo::NowUtc();
   std::fputs(report.Table().c_str(), stdout);
   const double cpuPlays = static_cast<double>(results_.size());
   std::fprintf(stderr, "simulate: %zu plays in %.1f s (%.1f plays per second), workers' peak memory %.0f MiB\n",

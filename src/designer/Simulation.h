@@ -1,5 +1,6 @@
 #pragma once
 #include <csignal>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,14 +27,28 @@ class Simulation {
   // The table on stdout and the files asked for. False when a file could not be written.
   bool Report();
 
-  std::int64_t TotalPlays() const { return static_cast<std::int64_t>(levels_.size()) * options_.plays; }
+  std::int64_t TotalPlays() const {
+    return static_cast<std::int64_t>(options_.bots.size()) * static_cast<std::int64_t>(levels_.size()) * options_.plays;
+  }
+  // The seed of play `play` of a level whose seeds are keyed by `key` (its name in the data, or
+  // the file's path): spread over the whole range from `first` + play, so a seed lucky on one
+  // level is just another seed on the next.
+  static std::int32_t LevelSeed(std::int32_t first, std::int64_t play, const std::string& key);
   const std::vector<PlayResult>& Crashes() const { return crashes_; }
   // The largest peak resident memory a worker reported (KiB).
   std::int64_t WorkerPeakKiB() const { return workerPeakKiB_; }
 
  private:
+  // Tasks run bot by bot, each over the levels in order, each level's plays in a row.
   const SimulatedLevel& LevelOf(std::int64_t task) const;
+  BotPolicy BotOf(std::int64_t task) const;
+  // The game's seed of a task (the fixed board's with --board-seed) and the bot's.
   std::int32_t SeedOf(std::int64_t task) const;
+  std::int32_t BotSeedOf(std::int64_t task) const;
+  // Levels given as files that are levels of the data take their name and place there.
+  void PlaceFilesOfTheData();
+  bool KeepsReplayOf(const PlayResult& result) const;
+  std::filesystem::path DataDir() const;
   // In a worker: plays the task and sends its inputs as they happen, then its result.
   void PlayInWorker(std::int64_t task, const std::function<void(const std::string&)>& send);
   void OnEvent(const WorkerPool::Event& event);
@@ -41,7 +56,7 @@ class Simulation {
   void OnLost(std::int64_t task, const std::string& why);
   // Writes a replay where --keep-replays asks (or, for a crash or timeout, to the temporary
   // folder without it); the path written, empty when none was.
-  std::string KeepReplay(const std::string& level, std::int32_t seed, const nlohmann::json& replay, bool always);
+  std::string KeepReplay(const PlayResult& play, const nlohmann::json& replay, bool always);
   bool WriteFile(const std::string& path, const std::string& text) const;
   static std::int64_t PeakMemoryKiB();
 

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"BusOutside", R"({"name": "L", "handler": {"ItemTypes": 3, "BusList": ["Color6_X"]}, "rows": ["F F"]})",
                  ": error: handler, field 'BusList[0]': colour Color6_X outside ItemTypes 3", 1},
         BadLevel{"NoRows", R"({"name": "L"})", ": error: key 'rows': missing", 1},
-        BadLevel{"BadJson", "{\"name\": \"L\",\n  \"rows\": [,]}", ":2:12: error: not valid JSON", 1},
+        BadLevel{"BadJson", "{\"name\": \"L\",\n  \"rows\": [,]}", ": error: not valid JSON at line 2, column 12", 1},
         BadLevel{"NameTooLong", R"({"name": "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL", "rows": ["F F"]})",
                  ": error: key 'name': 101 bytes; a name has at most 100", 1},
         BadLevel{"RequiredColourNotNamed",
@@ -139,6 +139,25 @@ TEST(CheckCommandTest, EveryFaultOfEveryFileGetsItsLine) {
                          ": error: handler, field 'BusList[0]': colour Color6_X outside ItemTypes 4\n" + one +
                          ":1:2: error: unknown token 'X'\n" + two + ":1:2: error: unknown token 'Y'\n");
   EXPECT_NE(run.err.find("4 errors, 0 warnings"), std::string::npos) << run.err;
+}
+
+// Within one file too: a handler field of the wrong type, a bad value, an unknown token and a
+// short row each get their line; none hides the others.
+TEST(CheckCommandTest, EveryFaultOfOneFileGetsItsLine) {
+  ScratchDir dir;
+  const std::string file = (dir / "many.json").string();
+  ScratchDir::Write(file, R"({"name": "L", "handler": {"Moves": "many", "newGroupCount": true, "ItemTypes": 3,
+    "BusList": ["Color5_Purple"]}, "rows": ["S X S", "S S", "F F4 F"]})");
+  const auto run = RunGame(dir, "check --data " + Quoted(GameDataDir()) + " " + Quoted(file));
+  EXPECT_EQ(run.status, 1);
+  for (const std::string line :
+       {": error: handler, field 'Moves': expected an integer",
+        ": error: handler, field 'newGroupCount': expected an integer",
+        ": error: handler, field 'BusList[0]': colour Color5_Purple outside ItemTypes 3",
+        ":1:2: error: unknown token 'X'", ":2: error: 2 cells, but row 1 has 3",
+        ":3:2: error: colour Color4_Red outside ItemTypes 3"})
+    EXPECT_NE(run.out.find(file + line + "\n"), std::string::npos) << line << " not in:\n" << run.out;
+  EXPECT_NE(run.err.find("6 errors"), std::string::npos) << run.err;
 }
 
 TEST(CheckCommandTest, BadUsageExitsWithTwo) {
