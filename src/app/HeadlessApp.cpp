@@ -43,22 +43,16 @@ int RunReplay(const LaunchOptions& given) {
     return 1;
   }
   Engine& engine = session.engine();
-  ReplayPlayer player(engine, replay);
+  ReplayPlayer player(engine, replay, /*compare=*/given.levelFile.empty());
   engine.SetInputHook([&] { player.FeedInput(); });
   while (!engine.QuitRequested() && player.BeforeFrame()) {
     session.Frame(replay.dt);
     if (!player.AfterFrame()) break;
   }
-  const bool same = player.Finish();
   engine.SetInputHook({});
+  const int status = RecordedRun::Report(player, engine, replay, given, 0);
   if (!WriteDump(engine, given)) return 1;
-  if (!same) {
-    std::fprintf(stderr, "%s: %s\n", given.replayFile.c_str(), player.Divergence().c_str());
-    return 3;
-  }
-  std::printf("Replay: %s after %lld frames, as recorded\n", ReplayPlayer::OutcomeOf(engine).c_str(),
-              static_cast<long long>(player.PlayFrame()));
-  return 0;
+  return status;
 }
 
 }  // namespace

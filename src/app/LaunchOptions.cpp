@@ -50,12 +50,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "Windowed: write the last frame shown as PNG when the game ends");
   app.add_option("--seed", o.seed, "Seed every level's random draws (board, refills, buses, bot) with this number");
   auto* record = app.add_option("--record", o.recordFile, "Write a replay of this run to FILE at exit");
-  app.add_option("--replay", o.replayFile, "Play this replay file again; exit 3 when it ends differently")
+  app.add_option("--replay", o.replayFile,
+                 "Play this replay file again; exit 3 when it ends differently. With --level-file, play its taps on "
+                 "that (tuned) level instead and say how it ends")
       ->check(CLI::ExistingFile)
       ->excludes(script)
       ->excludes(record)
-      ->excludes("--bot")
-      ->excludes("--level-file");
+      ->excludes("--bot");
   try {
     app.parse(argc, argv);
     o.secondsGiven = app.count("--seconds") > 0;

@@ -1,6 +1,7 @@
 #include "app/PlayRecorder.h"
 
 #include "app/StateDigest.h"
+#include "app/StateSummary.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/engine/Engine.h"
 
@@ -37,7 +38,7 @@ void PlayRecorder::AfterFrame() {
   if (!recording_) return;
   const std::int64_t frame = PlayFrame();
   if (frame == inputFrame_ || frame % kCheckpointFrames == 0)
-    replay_.checkpoints.push_back({frame, StateDigest(engine_, frame)});
+    replay_.checkpoints.push_back({frame, StateDigest(engine_, frame), StateSummary::Of(engine_).Json()});
 }
 
 Replay PlayRecorder::Finish(const std::string& outcome) {
@@ -45,6 +46,7 @@ Replay PlayRecorder::Finish(const std::string& outcome) {
   replay_.frames = PlayFrame();
   replay_.outcome = outcome;
   replay_.digest = StateDigest(engine_, replay_.frames);
+  replay_.finalState = StateSummary::Of(engine_).Json();
   // The last frame's checkpoint is the final digest itself.
   if (!replay_.checkpoints.empty() && replay_.checkpoints.back().frame == replay_.frames) replay_.checkpoints.pop_back();
   return std::move(replay_);

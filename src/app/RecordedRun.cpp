@@ -5,6 +5,11 @@
 #include "app/GameSession.h"
 #include "app/LevelPlacement.h"
 #include "app/PlayRecorder.h"
+#include "app/ReplayPlayer.h"
+#include "app/StateSummary.h"
+#include "app/ContentHash.h"
+#include "board/LevelFileLoader.h"
+#include <cstdio>
 #include "framework/LevelLoader.h"
 #include "framework/Progression.h"
 #include "platform/core/TextFile.h"
@@ -34,7 +39,6 @@ bool RecordedRun::Write(const std::string& file, const Replay& replay, std::stri
 LaunchOptions RecordedRun::OptionsFor(LaunchOptions options, const Replay& replay) {
   options.memoryStore = true;
   options.seed = replay.seed;
-  options.levelFile.clear();
   options.device.clear();
   options.deviceProfile = replay.device;
   options.slow = false;
@@ -48,7 +52,7 @@ bool RecordedRun::Prepare(GameSession& session, const Replay& replay, DataErrors
     if (value.is_string()) store.SetString(key, value.get<std::string>());
     if (value.is_number_integer()) store.SetInt(key, value.get<std::int32_t>());
   }
-  if (!replay.levelFile) return true;
+  if (!replay.levelFile || !session.Options().levelFile.empty()) return true;
   LevelPlacement placement(session.engine().Templates(), GameSession::kMainScene);
   ObjectTemplate level;
   if (!placement.Expand(*replay.levelFile, replay.level, level, errors)) return false;
@@ -62,16 +66,62 @@ Replay RecordedRun::Header(GameSession& session, double dt) {
   const std::string& levelFile = session.Options().levelFile;
   if (levelFile.empty()) {
     header.level = LevelPlacement::LevelAt(session.engine().Templates(), GameSession::kMainScene, savedLevel);
+    if (auto file = LevelFileLoader::FileOf(session.DataDir(), header.level)) header.levelHash = ContentHash::OfFile(*file);
   } else {
     header.level = levelFile;
     DataErrors ignored;  // the file loaded a moment ago
     header.levelFile = ReadJsonFile(levelFile, ignored);
+    header.levelHash = ContentHash::OfFile(levelFile);
   }
   header.seed = LevelLoader::SeedFor(savedLevel);
   header.records = PlayRecorder::RecordsOf(session.Store());
   header.device = session.Device();
   header.dt = dt;
   return header;
+}
+
+}  // namespace curbside
+
+namespace curbside {
+
+std::string RecordedRun::LevelCheck(const Replay& replay, const std::string& dataDir, const std::string& levelFile) {
+  if (replay.levelHash.empty()) return {};
+  std::string now;
+  if (!levelFile.empty()) {
+    now = ContentHash::OfFile(levelFile);
+  } else if (replay.levelFile) {
+    return "the replay brings its own copy of the level";
+  } else if (auto file = LevelFileLoader::FileOf(dataDir, replay.level)) {
+    now = ContentHash::OfFile(*file);
+  }
+  if (now.empty()) return {};
+  if (now == replay.levelHash) return "the level's file is the one recorded (hash " + now + ")";
+  return "the level's file has changed since the recording (hash " + replay.levelHash + ", now " + now + ")";
+}
+
+int RecordedRun::Report(ReplayPlayer& player, Engine& engine, const Replay& replay, const LaunchOptions& given,
+                        int status) {
+  const bool retuned = !given.levelFile.empty();
+  const bool same = player.Finish();
+  const std::string outcome = ReplayPlayer::OutcomeOf(engine);
+  const auto frames = static_cast<long long>(player.PlayFrame());
+  if (retuned) {
+    const StateSummary now = StateSummary::Of(engine);
+    const auto then = replay.finalState ? StateSummary::FromJson(*replay.finalState) : std::nullopt;
+    std::printf("Replay on %s: %s after %lld frames with %lld moves left (recorded: %s with %s moves left)\n",
+                given.levelFile.c_str(), outcome.c_str(), frames, static_cast<long long>(now.moves),
+                replay.outcome.c_str(), then ? std::to_string(then->moves).c_str() : "?");
+    return status;
+  }
+  if (!same) {
+    const std::string dataDir = given.dataDir.empty() ? GameSession::DefaultDataDir().string() : given.dataDir;
+    const std::string level = LevelCheck(replay, dataDir, "");
+    std::fprintf(stderr, "%s: %s%s\n", given.replayFile.c_str(), player.Divergence().c_str(),
+                 level.empty() ? "" : ("; " + level).c_str());
+    return 3;
+  }
+  std::printf("Replay: %s after %lld frames, as recorded\n", outcome.c_str(), frames);
+  return status;
 }
 
 }  // namespace curbside

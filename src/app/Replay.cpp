@@ -208,6 +208,7 @@ bool ReadCheckpoints(const nlohmann::json& list, std::vector<ReplayCheckpoint>& 
     Reader r(list[i], fmt::format("checkpoint {}", i + 1), error);
     ReplayCheckpoint c;
     if (!r.IsObject() || !r.Int("frame", c.frame, last + 1, kMaxFrames) || !r.String("digest", c.digest)) return false;
+    if (const nlohmann::json* state = r.Member("state", false)) c.state = *state;
     last = c.frame;
     out.push_back(std::move(c));
   }
@@ -267,7 +268,7 @@ bool Replay::operator==(const Replay& other) const {
   return level == other.level && levelFile == other.levelFile && seed == other.seed && records == other.records &&
          DeviceJson(device) == DeviceJson(other.device) && dt == other.dt && inputs == other.inputs &&
          checkpoints == other.checkpoints && frames == other.frames && outcome == other.outcome &&
-         digest == other.digest;
+         digest == other.digest && finalState == other.finalState && levelHash == other.levelHash;
 }
 
 nlohmann::ordered_json ReplayInputJson(const ReplayInput& input) {
@@ -303,11 +304,17 @@ std::string ReplayText(const Replay& replay) {
   for (const ReplayInput& input : replay.inputs) inputs.push_back(ReplayInputJson(input));
   json["inputs"] = std::move(inputs);
   Json checkpoints = Json::array();
-  for (const ReplayCheckpoint& c : replay.checkpoints) checkpoints.push_back({{"frame", c.frame}, {"digest", c.digest}});
+  for (const ReplayCheckpoint& c : replay.checkpoints) {
+    Json checkpoint{{"frame", c.frame}, {"digest", c.digest}};
+    if (c.state) checkpoint["state"] = *c.state;
+    checkpoints.push_back(std::move(checkpoint));
+  }
   json["checkpoints"] = std::move(checkpoints);
   json["frames"] = replay.frames;
   json["outcome"] = replay.outcome;
   json["digest"] = replay.digest;
+  if (replay.finalState) json["final_state"] = *replay.finalState;
+  if (!replay.levelHash.empty()) json["level_hash"] = replay.levelHash;
   return json.dump(1) + "\n";
 }
 
@@ -335,6 +342,8 @@ bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
     return false;
   replay.seed = static_cast<std::int32_t>(seed);
   if (replay.dt < 1e-4 || replay.dt > 1.0) return r.Fail(r.Field("dt") + ": outside 0.0001 .. 1 seconds");
+  if (const nlohmann::json* state = r.Member("final_state", false)) replay.finalState = *state;
+  if (!r.String("level_hash", replay.levelHash, false)) return false;
   if (const nlohmann::json* file = r.Member("level_file", false)) {
     if (!file->is_object()) return r.Fail(r.Field("level_file") + ": expected a level file's object");
     replay.levelFile = *file;

@@ -27,6 +27,7 @@ struct ReplayInput {
 struct ReplayCheckpoint {
   std::int64_t frame = 0;
   std::string digest;
+  std::optional<nlohmann::json> state;  // the StateSummary then, which names what a divergence changed
 
   bool operator==(const ReplayCheckpoint&) const = default;
 };
@@ -49,6 +50,8 @@ struct Replay {
   std::int64_t frames = 0;   // frames the play ran
   std::string outcome;       // "Completed", "Failed", "Timeout", "Crashed" or "Unfinished"
   std::string digest;        // of the state after the last frame
+  std::optional<nlohmann::json> finalState;  // its StateSummary
+  std::string levelHash;     // ContentHash of the level's file when recorded; empty if unknown
 
   bool operator==(const Replay& other) const;
 };

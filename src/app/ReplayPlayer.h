@@ -13,7 +13,9 @@ class Engine;
 // BeforeFrame before each frame, FeedInput from the engine's input hook, AfterFrame after it.
 class ReplayPlayer {
  public:
-  ReplayPlayer(Engine& engine, const Replay& replay);
+  // `compare`: hold the play to the recorded digests; false plays the inputs on whatever the
+  // level is now (a tuned level) and only says how it ended.
+  ReplayPlayer(Engine& engine, const Replay& replay, bool compare = true);
 
   // Presses the buttons due before the coming frame. False once every recorded frame has run.
   bool BeforeFrame();
@@ -25,7 +27,7 @@ class ReplayPlayer {
   bool Finish();
 
   // Empty, or where the play went another way: "replay diverged at frame F: expected digest X,
-  // found Y" (or the outcomes that differ).
+  // found Y; differs: moves 11 (recorded 12), the board" (or the outcomes that differ).
   const std::string& Divergence() const { return divergence_; }
   std::int64_t PlayFrame() const;
 
@@ -39,6 +41,10 @@ class ReplayPlayer {
   std::size_t nextInput_ = 0;   // the first input not yet played
   std::size_t nextEvent_ = 0;   // the first event not yet fed (events and presses share the list)
   std::size_t nextCheckpoint_ = 0;
+  // "; differs: ..." naming what the recorded summary and the state now disagree on.
+  std::string WhatDiffers(const std::optional<nlohmann::json>& recorded) const;
+
+  bool compare_;
   std::string divergence_;
 };
 

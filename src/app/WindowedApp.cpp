@@ -41,19 +41,13 @@ bool WriteExitScreenshot(const std::string& file, const WindowPresenter& present
 }
 
 // How a replay shown in the window went: closed early, the same play (status kept) or another (3).
-int ReportReplay(ReplayPlayer& player, Engine& engine, const Replay& replay, const std::string& file, int status) {
+int ReportReplay(ReplayPlayer& player, Engine& engine, const Replay& replay, const LaunchOptions& given, int status) {
   if (engine.QuitRequested() && player.Divergence().empty() && player.PlayFrame() < replay.frames) {
     std::printf("Replay: closed at frame %lld of %lld\n", static_cast<long long>(player.PlayFrame()),
                 static_cast<long long>(replay.frames));
     return status;
   }
-  if (!player.Finish()) {
-    std::fprintf(stderr, "%s: %s\n", file.c_str(), player.Divergence().c_str());
-    return 3;
-  }
-  std::printf("Replay: %s after %lld frames, as recorded\n", ReplayPlayer::OutcomeOf(engine).c_str(),
-              static_cast<long long>(player.PlayFrame()));
-  return status;
+  return RecordedRun::Report(player, engine, replay, given, status);
 }
 
 }  // namespace
@@ -107,7 +101,7 @@ std::optional<int> RunWindowed(const LaunchOptions& given) {
   auto fitWindowToDevice = [&] { window.FitTo({session.Device().width, session.Device().height}); };
   if (!screenFollowsWindow) fitWindowToDevice();
   std::optional<ReplayPlayer> player;
-  if (replaying) player.emplace(engine, replay);
+  if (replaying) player.emplace(engine, replay, /*compare=*/given.levelFile.empty());
   engine.SetInputHook([&] {
     const bool rotate = window.PumpEvents(engine).rotateDevice;
     // A replay plays its recorded input only; turning the device would change the play.
@@ -152,7 +146,7 @@ std::optional<int> RunWindowed(const LaunchOptions& given) {
     std::fprintf(stderr, "error: %s\n", error.c_str());
     status = 1;
   }
-  if (player) status = ReportReplay(*player, engine, replay, given.replayFile, status);
+  if (player) status = ReportReplay(*player, engine, replay, given, status);
   if (recorder.Recording() && !RecordedRun::Write(options.recordFile, recorder.Finish(ReplayPlayer::OutcomeOf(engine)), error)) {
     std::fprintf(stderr, "error: %s\n", error.c_str());
     status = 1;

@@ -28,6 +28,7 @@ Replay PlayRunner::Header(const GameSession& session, const PlaySettings& settin
   header.level = level.name;
   header.levelFile = level.fileContent;
   header.seed = seed;
+  header.levelHash = level.contentHash;
   header.device = session.Device();
   header.dt = settings.dt;
   Progression progression;

@@ -28,10 +28,12 @@ Replay Sample() {
   touch.button = 2;
   touch.phase = TouchPhase::Ended;
   r.inputs = {{3, std::nullopt, "start"}, {9, mouse, {}}, {9, key, {}}, {12, touch, {}}};
-  r.checkpoints = {{9, "00000000000000aa"}, {60, "00000000000000bb"}};
+  r.checkpoints = {{9, "00000000000000aa", nlohmann::json{{"moves", 3}}}, {60, "00000000000000bb", std::nullopt}};
   r.frames = 100;
   r.outcome = "Failed";
   r.digest = "00000000000000cc";
+  r.finalState = nlohmann::json{{"moves", 0}, {"board", "0000abcd"}};
+  r.levelHash = "00000000000000dd";
   return r;
 }
 

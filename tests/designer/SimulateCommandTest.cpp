@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "designer/DesignerTestSupport.h"
@@ -37,10 +39,15 @@ TEST(SimulateCommandTest, OneJobAndSeveralJobsWriteTheSameJsonAndCsv) {
   const auto several = RunGame(dir, common + " --jobs 3 --json " + Quoted((dir / "3.json").string()) + " --csv " +
                                         Quoted((dir / "3.csv").string()));
   ASSERT_EQ(several.status, 0) << several.err;
-  EXPECT_EQ(ScratchDir::Read(dir / "1.json"), ScratchDir::Read(dir / "3.json"));
+  // The date of the run aside.
+  auto json = nlohmann::json::parse(ScratchDir::Read(dir / "1.json"));
+  auto other = nlohmann::json::parse(ScratchDir::Read(dir / "3.json"));
+  EXPECT_FALSE(json.value("date", "").empty());
+  json.erase("date");
+  other.erase("date");
+  EXPECT_EQ(json.dump(), other.dump());
   EXPECT_EQ(ScratchDir::Read(dir / "1.csv"), ScratchDir::Read(dir / "3.csv"));
 
-  const auto json = nlohmann::json::parse(ScratchDir::Read(dir / "1.json"));
   EXPECT_EQ(json["bot"], "random");
   EXPECT_EQ(json["plays"], 6);
   ASSERT_EQ(json["levels"].size(), 2u);
@@ -60,8 +67,11 @@ TEST(SimulateCommandTest, OneJobAndSeveralJobsWriteTheSameJsonAndCsv) {
 
   const auto rows = Lines(ScratchDir::Read(dir / "1.csv"));
   ASSERT_EQ(rows.size(), 13u);
-  EXPECT_EQ(rows[0], "level,seed,bot,outcome,moves_left,taps,game_seconds,failure_cause,fail_safes");
-  EXPECT_EQ(rows[1].rfind(DesignerLevel("OneBus.json").string() + ",1,random,", 0), 0u) << rows[1];
+  EXPECT_EQ(rows[0],
+            "level,seed,bot,outcome,moves_left,taps,game_seconds,failure_cause,fail_safes,bot_seed,choices,wasted_taps,"
+            "dock_filled");
+  EXPECT_EQ(rows[1].rfind(DesignerLevel("OneBus.json").string() + ",", 0), 0u) << rows[1];
+  EXPECT_NE(rows[1].find(",random,"), std::string::npos) << rows[1];
   // The table names both levels.
   EXPECT_NE(one.out.find("TwoBuses.json"), std::string::npos) << one.out;
 }
@@ -95,9 +105,11 @@ TEST(SimulateCommandTest, PlaysPastTheTimeLimitAreReportedAndTheRunGoesOn) {
   const auto rows = Lines(ScratchDir::Read(dir / "plays.csv"));
   ASSERT_EQ(rows.size(), 4u);
   for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_NE(rows[i].find(",Timeout,"), std::string::npos) << rows[i];
-  for (int seed = 1; seed <= 3; ++seed) {
-    const std::string replay = "TwoBuses.json-" + std::to_string(seed) + ".replay.json";
-    EXPECT_NE(run.err.find("seed " + std::to_string(seed) + " ran past 1 game seconds"), std::string::npos) << run.err;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::size_t at = rows[i].find(',') + 1;
+    const std::string seed = rows[i].substr(at, rows[i].find(',', at) - at);
+    const std::string replay = "TwoBuses.json-" + seed + ".replay.json";
+    EXPECT_NE(run.err.find("seed " + seed + " ran past 1 game seconds"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(replay), std::string::npos) << run.err;
   }
 }
@@ -116,8 +128,111 @@ TEST(SimulateCommandTest, ReportIsOneSelfContainedPage) {
   EXPECT_EQ(charts, 2u);
   EXPECT_NE(html.find("<polyline"), std::string::npos);
   EXPECT_NE(html.find("<td>" + DesignerLevel("TwoBuses.json").string() + "</td>"), std::string::npos);
+  // Where it came from: the build, the date, and the hash of each level's file.
+  EXPECT_NE(html.find("build "), std::string::npos);
+  EXPECT_NE(html.find(" UTC"), std::string::npos);
+  const auto json = RunGame(dir, "simulate --data " + Quoted(GameDataDir()) + " " + TwoSmallLevels() +
+                                     " --plays 1 --jobs 2 --json " + Quoted((dir / "run.json").string()));
+  const std::string hash = nlohmann::json::parse(ScratchDir::Read(dir / "run.json"))["levels"][0]["hash"];
+  EXPECT_EQ(hash.size(), 16u);
+  EXPECT_NE(html.find("<code>" + hash + "</code>"), std::string::npos);
   for (const char* outside : {"http:", "https:", "src=", "href=", "@import", "url("})
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+}
+
+// Several bots make a ladder over the same levels; on a fixed board every play has the board's
+// seed and only the bots' choices differ; --keep won keeps the won plays' replays alone.
+TEST(SimulateCommandTest, LadderOnAFixedBoardKeepsTheReplaysAsked) {
+  ScratchDir dir;
+  const auto run = RunGame(dir, "simulate --data " + Quoted(GameDataDir()) + " " +
+                                    Quoted(DesignerLevel("OneBus.json").string()) +
+                                    " --plays 4 --jobs 2 --bot greedy,random --board-seed 7 --keep won --keep-replays " +
+                                    Quoted((dir / "won").string()) + " --csv " + Quoted((dir / "plays.csv").string()) +
+                                    " --json " + Quoted((dir / "run.json").string()));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto json = nlohmann::json::parse(ScratchDir::Read(dir / "run.json"));
+  ASSERT_EQ(json["runs"].size(), 2u) << json.dump();
+  EXPECT_EQ(json["runs"][0]["bot"], "greedy");
+  EXPECT_EQ(json["runs"][1]["bot"], "random");
+  ASSERT_EQ(json["ladder"].size(), 1u);
+  EXPECT_TRUE(json["ladder"][0]["ladder_holds"].is_boolean());
+  EXPECT_NE(run.out.find("ladder"), std::string::npos) << run.out;
+  std::set<std::string> botSeeds;
+  std::size_t won = 0;
+  const auto rows = Lines(ScratchDir::Read(dir / "plays.csv"));
+  ASSERT_EQ(rows.size(), 9u);
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    std::vector<std::string> field;
+    std::istringstream in(rows[i]);
+    for (std::string f; std::getline(in, f, ',');) field.push_back(f);
+    EXPECT_EQ(field[1], "7") << rows[i];
+    botSeeds.insert(field[9]);
+    won += field[3] == "Completed";
+  }
+  EXPECT_EQ(botSeeds.size(), 4u);
+  std::size_t kept = 0;
+  if (std::filesystem::exists(dir / "won"))
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "won")) {
+      ++kept;
+      EXPECT_EQ(nlohmann::json::parse(ScratchDir::Read(entry.path()))["outcome"], "Completed") << entry.path();
+    }
+  EXPECT_EQ(kept, won);
+}
+
+// Play i of two levels has two seeds, so one lucky seed is not lucky everywhere; a file that is
+// a level of the data plays at its place there, and a file of its own with a streak plays where
+// the streak rule applies.
+TEST(SimulateCommandTest, SeedsDifferPerLevelAndFilesPlayAtTheirPlace) {
+  ScratchDir dir;
+  const std::string dataLevel = (std::filesystem::path(GameDataDir()) / "first" / "03.json").string();
+  const auto run = RunGame(dir, "simulate --data " + Quoted(GameDataDir()) + " " + Quoted(dataLevel) + " " +
+                                    Quoted(DesignerLevel("OneBus.json").string()) +
+                                    " --plays 1 --jobs 2 --streak 5 --keep all --keep-replays " +
+                                    Quoted((dir / "all").string()) + " --csv " + Quoted((dir / "plays.csv").string()));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = Lines(ScratchDir::Read(dir / "plays.csv"));
+  ASSERT_EQ(rows.size(), 3u);
+  const auto seedOf = [](const std::string& row) {
+    const std::size_t at = row.find(',') + 1;
+    return row.substr(at, row.find(',', at) - at);
+  };
+  EXPECT_NE(seedOf(rows[1]), seedOf(rows[2]));
+  std::map<std::string, nlohmann::json> progression;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "all")) {
+    const auto replay = nlohmann::json::parse(ScratchDir::Read(entry.path()));
+    progression[replay["level"].get<std::string>()] =
+        nlohmann::json::parse(replay["records"]["Progression"].get<std::string>());
+  }
+  ASSERT_EQ(progression.size(), 2u);
+  EXPECT_EQ(progression[dataLevel]["CurrentLevel"], 2);
+  EXPECT_EQ(progression[DesignerLevel("OneBus.json").string()]["CurrentLevel"], 21);
+  EXPECT_EQ(progression[DesignerLevel("OneBus.json").string()]["WinStreak"], 5);
+}
+
+// Two runs of two versions of a level, side by side in one report.
+TEST(SimulateCommandTest, CompareDrawsTwoRunsInOneReport) {
+  ScratchDir dir;
+  for (const char* name : {"OneBus", "TwoBuses"})
+    ASSERT_EQ(RunGame(dir, "simulate --data " + Quoted(GameDataDir()) + " " +
+                               Quoted(DesignerLevel(std::string(name) + ".json").string()) + " --plays 3 --jobs 2 --json " +
+                               Quoted((dir / (std::string(name) + ".json")).string()))
+                  .status,
+              0);
+  const auto run = RunGame(dir, "simulate --compare " + Quoted((dir / "OneBus.json").string()) + " " +
+                                    Quoted((dir / "TwoBuses.json").string()) + " --report " +
+                                    Quoted((dir / "compare.html").string()));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string html = ScratchDir::Read(dir / "compare.html");
+  EXPECT_NE(html.find("two runs compared"), std::string::npos);
+  EXPECT_NE(html.find("A greedy"), std::string::npos);
+  EXPECT_NE(html.find("B greedy"), std::string::npos);
+  EXPECT_NE(html.find("points"), std::string::npos) << "the change of win rate";
+  EXPECT_EQ(RunGame(dir, "simulate --compare " + Quoted((dir / "OneBus.json").string()) + " " +
+                             Quoted(DesignerLevel("OneBus.json").string()) + " --report " +
+                             Quoted((dir / "bad.html").string()))
+                .status,
+            1)
+      << "a level file is no simulate JSON";
 }
 
 // Every lost play leaves its replay, and the replay plays the same game again in a fresh
