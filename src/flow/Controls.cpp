@@ -11,6 +11,7 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "presentation/HapticsManager.h"
 
 namespace curbside {
 
@@ -35,6 +36,7 @@ void Controls::OnLevelLoaded(GameEvents::LevelLoaded) {
 void Controls::OnLevelInitialized(GameEvents::Levelnitialized) {
   _tutorial = engine().scenes().FindObjectOfType<TutorialHandler>();
   _controlsEnabled = true;
+  _levelInitialized = true;
   SetOutlines();
 }
 
@@ -47,21 +49,37 @@ LevelHandler* Controls::Level() {
 
 void Controls::OnTick() {
   Level();
-  if (!TapAllowed()) return;
+  if (!PointerDownOnBoard()) return;
   const std::optional<SceneRaycastHit> hit = CastTap();
   if (!hit) return;
-  // Spaced from the last accepted pick, not the last tap: a refused tap may be retried at once.
-  if (!(time().TimeSinceLevelLoad() > _lastClick + kTapSpacingSeconds)) return;
+  if (!TakesTaps()) {
+    // A bus comes or goes, no move is left, or the last pick was a moment ago: the player sees
+    // the tap was not taken, as for a refused pick.
+    if (!_levelInitialized) return;
+    GameObject* object = hit->object.Get();
+    if (ItemContainer* stack = object ? object->GetComponentInParent<ItemContainer>() : nullptr) ShowRefusal(*stack);
+    return;
+  }
   ++_counter;
   StartRoutine(HandleCharacterMovement(*hit));
 }
 
-bool Controls::TapAllowed() {
-  if (!_controlsEnabled || !engine().input().PrimaryPointerDown()) return false;
-  const LevelHandler* level = _lh.Get();
-  if (!level || level->Moves < 1) return false;
+bool Controls::PointerDownOnBoard() {
+  if (!engine().input().PrimaryPointerDown() || !_lh) return false;
   GameObject* selected = nullptr;
   return !GameUtils::IsPointerOverUIObject(engine(), selected);
+}
+
+bool Controls::TakesTaps() const {
+  const LevelHandler* level = _lh.Get();
+  if (!_controlsEnabled || !level || level->Moves < 1) return false;
+  // Spaced from the last accepted pick, not the last tap: a refused tap may be retried at once.
+  return time().TimeSinceLevelLoad() > _lastClick + kTapSpacingSeconds;
+}
+
+void Controls::ShowRefusal(ItemContainer& stack) {
+  HapticsManager::OnPickUpFailed();
+  stack.ShakeRefused();
 }
 
 std::optional<SceneRaycastHit> Controls::CastTap() {

@@ -45,6 +45,9 @@ class Controls : public Component {
   // Refill of an empty stack with four new passengers sliding in after `delay` seconds (see BlockRefill).
   void AddNewCharactersToBlock(ItemContainer& ic, float delay);
   std::int32_t RunningDispatches() const { return _counter; }
+  // The feedback of a tap on `stack` that is not taken: the heavy haptic and a shake of its
+  // passengers. For refused picks and for taps the game does not take now alike.
+  static void ShowRefusal(ItemContainer& stack);
   // Level time (s) of the last accepted pick; 0 before the first.
   float LastClick() const { return _lastClick; }
 
@@ -54,8 +57,11 @@ class Controls : public Component {
   void OnDestroyed() override;
 
  private:
-  // The gate of a tap, tested in order; the first refusal ends the test.
-  bool TapAllowed();
+  // The pointer went down this frame on the board (not on the interface) of a level.
+  bool PointerDownOnBoard();
+  // Whether a tap is taken now: the buses let taps through, a move is left, and the last
+  // accepted pick is more than kTapSpacingSeconds ago.
+  bool TakesTaps() const;
   // The ray through the pointer against the item layer; none without a camera or a hit.
   std::optional<SceneRaycastHit> CastTap();
   // _lh, looked up again when absent; null without a level handler.
@@ -68,6 +74,7 @@ class Controls : public Component {
   Ref<LevelHandler> _lh;
   float _lastClick = 0.0f;
   bool _controlsEnabled = false;
+  bool _levelInitialized = false;  // before it, taps are ignored without a sign
   Ref<TutorialHandler> _tutorial;
   std::int32_t _counter = 0;
   ItemTypesEnum _nextRandomItem = ItemTypesEnum::None;

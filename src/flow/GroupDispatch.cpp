@@ -137,14 +137,12 @@ bool GroupDispatch::Pick(const SceneRaycastHit& hit) {
   if (!stack) return false;
   _itemType = stack->GetItemType();
   if (!TutorialAllows(_itemType)) {
-    HapticsManager::OnPickUpFailed();
-    stack->ShakeRefused();
+    Controls::ShowRefusal(*stack);
     return false;
   }
   if (!stack->CanPick) {
     Debug::Log("Can't pick -> no path to exit");
-    HapticsManager::OnPickUpFailed();
-    stack->ShakeRefused();
+    Controls::ShowRefusal(*stack);
     return false;
   }
 

@@ -108,9 +108,7 @@ TEST(ControlsTaps, TapThatFailsTheGateHasNoEffectAtAll) {
     bool tapEmptyCell = false;
   };
   const Case cases[] = {
-      {"no moves left", [](TurnScene& s) { s.level->Moves = 0; }},
       {"mouse over the interface", [](TurnScene& s) { Overlay(s.scene, {0.0f, 0.0f}, {1.0f, 1.0f}); }},
-      {"controls disabled", [](TurnScene& s) { s.controls->SetControlsEnabled(false); }},
       {"ray hits nothing on the item layer", [](TurnScene&) {}, true, true},
       {"stack outside the item layer", [](TurnScene& s) { s.resources->ItemLayer = 1u << 3; }},
       {"before Levelnitialized", [](TurnScene&) {}, false},
@@ -135,6 +133,51 @@ TEST(ControlsTaps, TapThatFailsTheGateHasNoEffectAtAll) {
     EXPECT_EQ(s.PickUpSounds(), 0) << c.what;
     EXPECT_EQ(s.controls->RunningDispatches(), 0) << c.what;
     EXPECT_FLOAT_EQ(s.controls->LastClick(), 0.0f) << c.what;
+    EXPECT_EQ(s.level->Moves, moves) << c.what;
+  }
+}
+
+// A tap on a stack that the game does not take now looks like a refused pick: the heavy haptic
+// and the stack's shake, and nothing else (no log, no sound, no move, no turn).
+TEST(ControlsTaps, TapOnAStackThatIsNotTakenNowShowsTheRefusal) {
+  struct Case {
+    const char* what;
+    std::function<void(TurnScene&, ItemContainer& other)> before;  // after the level is open
+    std::size_t earlierHaptics = 0;                                 // requests made by `before`
+  };
+  const Case cases[] = {
+      {"no moves left", [](TurnScene& s, ItemContainer&) { s.level->Moves = 0; }},
+      {"a bus comes or goes", [](TurnScene& s, ItemContainer&) { s.controls->SetControlsEnabled(false); }},
+      {"a moment after an accepted pick",
+       [](TurnScene& s, ItemContainer& other) {
+         s.Tap(other);
+         ASSERT_EQ(s.controls->RunningDispatches(), 1);
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    TurnScene s;
+    ItemContainer* front = s.Stack(1, 0, ItemTypesEnum::Color1_Pink, true);
+    ItemContainer* other = s.Stack(3, 0, ItemTypesEnum::Color2_Blue, true);
+    s.Begin();
+    c.before(s, *other);
+    const std::size_t lines = s.h.log->Entries().size();
+    const std::int32_t moves = s.level->Moves;
+    const int sounds = s.PickUpSounds();
+    const float lastClick = s.controls->LastClick();
+    const int running = s.controls->RunningDispatches();
+
+    s.Tap(*front);
+
+    const std::vector<HapticPreset> haptics = s.HapticRequests();
+    ASSERT_EQ(haptics.size(), c.earlierHaptics + 1) << c.what;
+    EXPECT_EQ(haptics.back(), HapticPreset::HeavyImpact) << c.what;
+    for (const Ref<ItemComponent>& passenger : front->Items)
+      EXPECT_GE(passenger->gameObject().GetComponentInChildren<Animator>()->ShakeAge(), 0.0f) << c.what;
+    EXPECT_EQ(s.h.log->Entries().size(), lines) << c.what;
+    EXPECT_EQ(s.PickUpSounds(), sounds) << c.what;
+    EXPECT_EQ(s.controls->RunningDispatches(), running) << c.what;
+    EXPECT_FLOAT_EQ(s.controls->LastClick(), lastClick) << c.what;
     EXPECT_EQ(s.level->Moves, moves) << c.what;
   }
 }
