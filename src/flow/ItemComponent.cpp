@@ -226,7 +226,15 @@ void ItemComponent::SendAgentTo(glm::vec3 destination) {
 }
 
 void ItemComponent::ArmFailSafe() {
-  _failSafeTimer = _failSafeTime;
+  // The fail-safe is for walks that get stuck, not for long ones: from the back of a deep column
+  // the stop is more than 2 s away at the agent's speed. So a walk may take its straight-line
+  // length at that speed, and _failSafeTime on top.
+  float walkSeconds = 0.0f;
+  if (const NavMeshAgent* agent = _agent.Get(); agent && agent->Speed > 0.0f) {
+    const glm::vec3 here = transform().Position();
+    walkSeconds = glm::distance(glm::vec2(here.x, here.z), glm::vec2(_target.x, _target.z)) / agent->Speed;
+  }
+  _failSafeTimer = _failSafeTime + walkSeconds;
   // Re-armed with its timer: every walk gets its own fail-safe, not just the first of the
   // object's life (a pooled passenger that got stuck once would otherwise hang on a later walk).
   _failSafeActive = false;

@@ -127,7 +127,8 @@ class ItemComponent : public Component {
   Ref<LevelHandler> _lh;
   bool _destroying = false;
   bool _recycled = false;
-  float _failSafeTime = 2.0f;  // seconds a walk may take before the fail-safe
+  // Seconds a walk may take before the fail-safe, beyond its straight-line length at the agent's speed.
+  float _failSafeTime = 2.0f;
   float _failSafeTimer = 0.0f;
   bool _failSafeActive = false;
   bool _looksActive = false;

@@ -105,8 +105,8 @@ TEST_P(BusWalkDropTest, APassengerAboveTheFloorDropsToItBeforeItsWalkAndFailSafe
   EXPECT_FLOAT_EQ(item->Agent()->Radius, ItemComponent::kBusWalkRadius);
   EXPECT_EQ(item->Agent()->ObstacleAvoidance(), AgentAvoidance::HighQuality);
   EXPECT_NEAR(item->transform().Position().y, 0.0f, 0.06f);  // on the navmesh
-  // The fail-safe clock starts with the walk, not with the request.
-  EXPECT_FLOAT_EQ(item->FailSafeTimer(), 2.0f);
+  // The fail-safe clock starts with the walk, not with the request: 2 s beyond the 5 units' walk.
+  EXPECT_FLOAT_EQ(item->FailSafeTimer(), 2.0f + 5.0f / item->Agent()->Speed);
   EXPECT_TRUE(item->GetAnimator()->GetBool("Walk"));
 }
 

@@ -55,6 +55,12 @@ class ItemWalkTest : public testing::PassengerFixture {
     AddStack(centre + glm::vec3(-wall, 0, 0), false, {0.4f, 1.0f, 2.4f});
   }
 
+  // Seconds the agent takes for the straight line from where the passenger stands to `to`.
+  static double StraightWalkSeconds(const ItemComponent& item, glm::vec3 to) {
+    const glm::vec3 here = item.transform().Position();
+    return glm::distance(glm::vec2(here.x, here.z), glm::vec2(to.x, to.z)) / item.Agent()->Speed;
+  }
+
   // Every passenger reported the empty stop, the sign of its arrival there.
   bool AllArrivedWithoutBus(const std::vector<ItemComponent*>& items) {
     for (ItemComponent* item : items) {
@@ -202,8 +208,11 @@ TEST_P(StuckWalkTest, AWalkThatCannotArriveIsEndedByTheFailSafe) {
   ItemComponent* item = AddPassenger(kNearRing);
   item->MoveToDestination(c.destination, false, point);
 
+  // The walk may take its straight length at the agent's speed, and two seconds more.
+  const double budget = 2.0 + StraightWalkSeconds(*item, c.destination);
+
   // Stuck: standing still short of the target, the fail-safe not yet due.
-  h.Seconds(1.4);
+  h.Seconds(budget - 0.6);
   const glm::vec3 early = item->transform().Position();
   h.Seconds(0.4);
   const glm::vec3 late = item->transform().Position();
@@ -212,11 +221,11 @@ TEST_P(StuckWalkTest, AWalkThatCannotArriveIsEndedByTheFailSafe) {
   EXPECT_TRUE(item->Moving);
   EXPECT_FALSE(h.log->Contains("Fail safe"));
 
-  // Two seconds after the walk began, the straight 0.3 s move ends within the arrival distance.
-  const double took = 1.8 + RunUntil([&] { return !item->Moving; }, 1.0);
+  // Once the budget is spent, the straight 0.3 s move ends within the arrival distance.
+  const double took = budget - 0.2 + RunUntil([&] { return !item->Moving; }, 1.0);
   EXPECT_EQ(h.log->Count("Fail safe"), 1);
-  EXPECT_GE(took, 2.0);
-  EXPECT_LE(took, 2.4);
+  EXPECT_GE(took, budget);
+  EXPECT_LE(took, budget + 0.4);
   EXPECT_TRUE(item->FailSafeFired());
   EXPECT_FALSE(item->Agent()->Enabled());
   EXPECT_FALSE(item->GetAnimator()->GetBool("Walk"));
@@ -235,15 +244,32 @@ TEST_F(ItemWalkTest, TheFailSafeFiresOnEachStuckWalkOfAPassenger) {
   ItemComponent* item = AddPassenger(kNearRing);
 
   item->MoveToDestination(kRing, false, nullptr);
-  ASSERT_GT(RunUntil([&] { return !item->Moving; }, 3.0), 0.0);
+  ASSERT_GT(RunUntil([&] { return !item->Moving; }, 4.0), 0.0);
   ASSERT_EQ(h.log->Count("Fail safe"), 1);
 
   // From inside the ring nothing is reachable: the second walk is stuck as well.
   item->MoveToDestination(kNearRing, false, nullptr);
   h.Frames(1);
   EXPECT_FALSE(item->FailSafeFired());  // re-armed by the new walk
-  EXPECT_GT(RunUntil([&] { return !item->Moving; }, 3.0), 2.0);
+  EXPECT_GT(RunUntil([&] { return !item->Moving; }, 4.0), 2.0);
   EXPECT_EQ(h.log->Count("Fail safe"), 2);
+}
+
+// From the back of a deep column the stop is more than two seconds' walk away: a walk that long
+// arrives by walking, and the fail-safe stays for walks that get stuck.
+TEST_F(ItemWalkTest, AWalkLongerThanTwoSecondsArrivesWithoutTheFailSafe) {
+  const glm::vec3 from{-5.0f, 0.0f, -5.0f};
+  const glm::vec3 to{5.0f, 0.0f, 5.0f};
+  ItemComponent* item = AddPassenger(from);
+  ASSERT_GT(StraightWalkSeconds(*item, to), 3.0);
+
+  item->MoveToDestination(to, false, nullptr);
+  const double took = RunUntil([&] { return !item->Moving; }, 8.0);
+
+  EXPECT_GT(took, 3.0);
+  EXPECT_FALSE(h.log->Contains("Fail safe"));
+  EXPECT_FALSE(item->FailSafeFired());
+  EXPECT_LT(glm::distance(item->transform().Position(), to), 0.3f);
 }
 
 }  // namespace
