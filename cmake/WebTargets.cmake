@@ -17,6 +17,10 @@ curbside_library(curbside_web platform/web EXCLUDE "/WebNavBackend\\.cpp$" DEPS 
 
 curbside_library(curbside_app app EXCLUDE "/app/(main|WindowedApp|WindowedScriptTargets)\\.cpp$|/app/web/"
   DEPS curbside_game curbside_desktop curbside_web CLI11::CLI11)
+# The designer's tools that need no processes of their own: what the level editor runs.
+curbside_library(curbside_designer designer
+  EXCLUDE "/designer/(CheckCommand|SimulateCommand|SimulateOptions|Simulation|SimulationReport|WorkerPool|ProgressBar|HtmlReport)\\.cpp$"
+  DEPS curbside_app)
 add_executable(curbside app/web/main.cpp app/web/WebApp.cpp)
 target_link_libraries(curbside PRIVATE curbside_app)
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/web)
@@ -54,4 +58,20 @@ add_custom_command(TARGET curbside POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_RECAST}/generators/dist/index.mjs ${WEB_OUT}/recast/generators.mjs
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_RECAST}/wasm/dist/recast-navigation.wasm.js
           ${WEB_RECAST}/wasm/dist/recast-navigation.wasm.wasm ${WEB_OUT}/recast
+  VERBATIM)
+
+# The level editor (web/editor.html): the game's level checks in a module of its own, for the
+# page and its workers, with the game's data.
+add_executable(curbside_editor app/web/EditorMain.cpp)
+target_link_libraries(curbside_editor PRIVATE curbside_designer)
+set_target_properties(curbside_editor PROPERTIES OUTPUT_NAME editor-core SUFFIX ".mjs")
+target_link_options(curbside_editor PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0 -sMODULARIZE=1 -sEXPORT_ES6=1
+  -sEXPORT_NAME=createEditorModule -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels")
+set(WEB_EDITOR_FILES ${WEB_PAGE_DIR}/editor.html ${WEB_PAGE_DIR}/editor.mjs ${WEB_PAGE_DIR}/editor-level.mjs
+  ${WEB_PAGE_DIR}/editor-board.mjs)
+set_property(TARGET curbside_editor APPEND PROPERTY LINK_DEPENDS ${WEB_EDITOR_FILES})
+add_custom_command(TARGET curbside_editor POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_EDITOR_FILES} $<TARGET_FILE_DIR:curbside_editor>
   VERBATIM)

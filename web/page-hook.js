@@ -66,6 +66,21 @@
       return null;
     });
 
+  // The level editor's draft (web/editor.mjs keeps it in its own IndexedDB database), as the
+  // text of a level file; '' when there is none, which the game reports as a broken level.
+  function readEditorDraft() {
+    return new Promise((resolve) => {
+      const open = indexedDB.open('curbside-editor', 1);
+      open.onupgradeneeded = () => open.result.createObjectStore('session');
+      open.onerror = () => resolve('');
+      open.onsuccess = () => {
+        const read = open.result.transaction('session').objectStore('session').get('draft');
+        read.onsuccess = () => resolve((read.result && read.result.text) || '');
+        read.onerror = () => resolve('');
+      };
+    });
+  }
+
   // The saved folder: mounted and read back before main runs, so the game finds last session's
   // settings as files. A save is copied on in one IndexedDB transaction; saves that come while a
   // copy runs are copied by one more run after it.
@@ -89,6 +104,14 @@
       Module.curbsideNav = navigation;
       removeRunDependency('curbside-nav');
     });
+    if (new URLSearchParams(location.search).get('draft') === 'editor') {
+      addRunDependency('curbside-draft');
+      readEditorDraft().then((text) => {
+        FS.mkdir('/draft');
+        FS.writeFile('/draft/level.json', text);
+        removeRunDependency('curbside-draft');
+      });
+    }
     FS.mkdir('/save');
     FS.mount(IDBFS, {}, '/save');
     addRunDependency('curbside-save');

@@ -140,15 +140,20 @@ std::vector<CheckFinding> LevelChecker::CheckFiles(const std::vector<std::string
     return findings;
   }
   const LevelPlacement placement(engine.Templates(), GameSession::kMainScene);
-  for (const std::string& file : files) {
-    DataErrors errors;
-    std::vector<SimulatedLevel> level;
-    // The file is read once: a pipe cannot be read again.
-    if (LevelSelection::FromPaths({file}, placement, level, errors)) {
-      AddWarningsOf(file, *level.front().fileContent, findings);
-    } else {
-      AddMessages(errors, file, findings);
-    }
+  for (const std::string& file : files)
+    for (CheckFinding& finding : CheckFile(placement, file)) findings.push_back(std::move(finding));
+  return findings;
+}
+
+std::vector<CheckFinding> LevelChecker::CheckFile(const LevelPlacement& placement, const std::string& file) {
+  std::vector<CheckFinding> findings;
+  DataErrors errors;
+  std::vector<SimulatedLevel> level;
+  // The file is read once: a pipe cannot be read again.
+  if (LevelSelection::FromPaths({file}, placement, level, errors)) {
+    AddWarningsOf(file, *level.front().fileContent, findings);
+  } else {
+    AddMessages(errors, file, findings);
   }
   return findings;
 }

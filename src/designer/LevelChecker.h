@@ -8,6 +8,7 @@
 namespace curbside {
 
 class LevelFile;
+class LevelPlacement;
 
 // What `check` finds in level files, read by the game's own loader so that check and the game
 // always agree: every error the loader reports, and warnings for levels that load but cannot be
@@ -21,6 +22,10 @@ class LevelChecker {
   // A level file, or a folder: with scene.json the whole data as the game loads it, else every
   // level file below it.
   std::vector<CheckFinding> Check(const std::string& path) const;
+
+  // The findings of one level file, with the data already loaded into `placement`'s library:
+  // what Check finds for that file alone, without loading the data again.
+  static std::vector<CheckFinding> CheckFile(const LevelPlacement& placement, const std::string& file);
 
   // The warnings of a level that loaded.
   static std::vector<CheckFinding> Warnings(const LevelFile& level);

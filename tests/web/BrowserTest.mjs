@@ -2,7 +2,8 @@
 // portrait page with touch. Needs the web build (scripts/web --build-only); CURBSIDE_WEB_BUILD
 // names its folder (default build-web). Pictures and timings go to that folder's browser-test/.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -14,6 +15,8 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const build = path.resolve(root, process.env.CURBSIDE_WEB_BUILD || 'build-web');
 const out = path.join(build, 'browser-test');
 const frameTimeout = 120_000;
+// The desktop build's program, whose `check` judges what the editor saves.
+const nativeProgram = path.resolve(root, process.env.CURBSIDE_NATIVE_BUILD || 'build', 'src/curbside');
 
 let server;
 let browser;
@@ -195,6 +198,143 @@ test('a page address naming no level stops the start and says why', async () => 
       assert.equal(await refused.evaluate(() => window.curbside), undefined);
       await refused.close();
     }
+  } finally {
+    await own.close();
+  }
+});
+
+// The level editor on a desktop-sized page.
+const desk = { viewport: { width: 1280, height: 860 } };
+
+async function openEditor(context) {
+  const editor = await context.newPage();
+  editor.on('pageerror', (error) => console.error('editor page error:', error));
+  await editor.goto(address(server) + 'editor.html');
+  await editor.waitForFunction(() => window.curbsideEditor, null, { timeout: frameTimeout });
+  await editor.evaluate(() => window.curbsideEditor.ready);
+  return editor;
+}
+
+const editorLevel = (editor) => editor.evaluate(() => window.curbsideEditor.level());
+const boardRows = (text) => JSON.parse(text).rows.map((row) => row.split(/\s+/));
+
+// Drags the pointer over cells (row, column from 0), pressed from the first to the last.
+async function paint(editor, cells) {
+  await editor.evaluate(() => window.curbsideEditor.drawn());
+  const points = [];
+  for (const [row, column] of cells) points.push(await editor.evaluate(([r, c]) => window.curbsideEditor.cellPoint(r, c), [row, column]));
+  await editor.mouse.move(points[0].x, points[0].y);
+  await editor.mouse.down();
+  for (const p of points.slice(1)) await editor.mouse.move(p.x, p.y, { steps: 3 });
+  await editor.mouse.up();
+}
+
+test('the editor paints a board by pointer, plays it in the game, saves a file check passes, and keeps it over a reload', async () => {
+  const own = await browser.newContext(desk);
+  try {
+    const editor = await openEditor(own);
+    // A 5 x 4 board from the new level's 7 x 8.
+    await editor.click('#new');
+    for (let i = 0; i < 4; ++i) await editor.click('#row-back-remove');
+    for (let i = 0; i < 2; ++i) await editor.click('#col-right-remove');
+    assert.deepEqual(boardRows(await editorLevel(editor)), [
+      ['S', 'S', 'S', 'S', 'S'], ['S', 'S', 'S', 'S', 'S'], ['S', 'S', 'S', 'S', 'S'], ['F', 'F', 'F', 'F', 'F']]);
+
+    // Blue front stacks in one stroke (keys F and 2), then a blocked cell (key B).
+    await editor.keyboard.press('f');
+    await editor.keyboard.press('2');
+    await paint(editor, [[3, 0], [3, 1], [3, 2]]);
+    await editor.keyboard.press('b');
+    await paint(editor, [[1, 2]]);
+    const painted = boardRows(await editorLevel(editor));
+    assert.deepEqual(painted[3], ['F2', 'F2', 'F2', 'F', 'F']);
+    assert.equal(painted[1][2], '#');
+    // A stroke is one edit: undo takes the blocked cell back, redo puts it there again.
+    await editor.keyboard.press('Control+z');
+    assert.equal(boardRows(await editorLevel(editor))[1][2], 'S');
+    assert.deepEqual(boardRows(await editorLevel(editor))[3], ['F2', 'F2', 'F2', 'F', 'F']);
+    await editor.keyboard.press('Control+y');
+    assert.equal(boardRows(await editorLevel(editor))[1][2], '#');
+
+    // A short level: one bus of eight carries it.
+    await editor.fill('#field-ObjectiveAmount', '8');
+    await editor.press('#field-ObjectiveAmount', 'Enter');
+    await editor.fill('#field-Moves', '6');
+    await editor.press('#field-Moves', 'Enter');
+    const level = await editorLevel(editor);
+    assert.match(level, /"Moves": 6, "ObjectiveAmount": 8,/);
+    assert.deepEqual(await editor.evaluate(() => window.curbsideEditor.findings()), []);
+
+    // Play now: the game itself plays the draft as a new player, in the editor's page.
+    await editor.click('#play-now');
+    const game = await (async () => {
+      for (;;) {
+        const frame = editor.frames().find((f) => f.url().includes('draft=editor'));
+        if (frame) return frame;
+        await editor.waitForEvent('framenavigated', { timeout: frameTimeout });
+      }
+    })();
+    await game.waitForFunction(() => window.curbside, null, { timeout: frameTimeout });
+    const ended = await game.evaluate(() => window.curbside.playWithBot());
+    assert.equal(ended.level.objective_amount, 8);
+    assert.ok(ended.level.completed, `the bot won the short level: ${JSON.stringify(ended.level)}`);
+    await editor.screenshot({ path: path.join(out, 'editor-play-now.png') });
+    // The game's link goes back to the editor, with the level as it was.
+    await game.click('#editor-link');
+    await editor.waitForSelector('#play', { state: 'hidden', timeout: frameTimeout });
+    assert.equal(await editorLevel(editor), level);
+    await editor.screenshot({ path: path.join(out, 'editor.png') });
+
+    // Save writes the level file, which the game's own check passes.
+    const [download] = await Promise.all([editor.waitForEvent('download'), editor.click('#save')]);
+    const saved = path.join(out, 'editor-saved.json');
+    await download.saveAs(saved);
+    assert.equal(readFileSync(saved, 'utf8'), level);
+    execFileSync(nativeProgram, ['check', saved], { stdio: 'pipe' });
+
+    // The work in progress is there after a reload, undo history and all.
+    await editor.evaluate(() => window.curbsideEditor.saved());
+    await editor.reload();
+    await editor.waitForFunction(() => window.curbsideEditor, null, { timeout: frameTimeout });
+    await editor.evaluate(() => window.curbsideEditor.ready);
+    assert.equal(await editorLevel(editor), level);
+    await editor.keyboard.press('Control+z');
+    assert.match(await editorLevel(editor), /"Moves": 20,/);
+  } finally {
+    await own.close();
+  }
+});
+
+test('the editor opens a broken file and shows each finding on its cell', async () => {
+  const own = await browser.newContext(desk);
+  try {
+    const editor = await openEditor(own);
+    const broken = JSON.stringify({ name: 'Broken', handler: { ItemTypes: 3, Movs: 5 }, rows: ['S S S', 'S X S', 'F F5 F'] });
+    await editor.setInputFiles('#file', { name: 'broken.json', mimeType: 'application/json', buffer: Buffer.from(broken) });
+    await editor.waitForFunction(() => document.querySelectorAll('#findings li.error').length === 3, null,
+                                 { timeout: frameTimeout });
+    const findings = await editor.evaluate(() => window.curbsideEditor.findings());
+    const at = (row, column) => findings.filter((f) => f.row === row && f.column === column).map((f) => f.text);
+    assert.deepEqual(at(2, 2), ["unknown token 'X'"]);
+    assert.deepEqual(at(3, 2), ['colour Color5_Purple outside ItemTypes 3']);
+    assert.deepEqual(at(0, 0), ["handler: unknown key 'Movs'"]);
+    // Each is drawn on its cell; the file's own only in the list.
+    const marks = () => editor.evaluate(() => [...document.querySelectorAll('#board .finding')]
+      .map((m) => `${m.dataset.row}:${m.dataset.column}`).sort());
+    assert.deepEqual(await marks(), ['2:2', '3:2']);
+    const listed = await editor.evaluate(() => [...document.querySelectorAll('#findings li')].map((li) => li.textContent));
+    assert.ok(listed.includes("error: handler: unknown key 'Movs'"), listed.join('\n'));
+    // The board is the file's as it is, X and all.
+    assert.deepEqual(boardRows(await editorLevel(editor)), [['S', 'S', 'S'], ['S', 'X', 'S'], ['F', 'F5', 'F']]);
+    await editor.screenshot({ path: path.join(out, 'editor-broken.png') });
+
+    // A finding about a whole row is drawn on the row.
+    await editor.evaluate(() => window.curbsideEditor.load('{"name": "Short", "rows": ["S S S", "F F"]}'));
+    await editor.waitForFunction(() => document.querySelector('#board .finding[data-row="2"][data-column="0"]'), null,
+                                 { timeout: frameTimeout });
+    assert.deepEqual(await editor.evaluate(() => window.curbsideEditor.findings().map((f) => [f.row, f.column, f.text])),
+                     [[2, 0, '2 cells, but row 1 has 3']]);
+    await editor.screenshot({ path: path.join(out, 'editor-broken.png') });
   } finally {
     await own.close();
   }

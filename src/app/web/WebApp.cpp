@@ -33,11 +33,27 @@ void PrintErrors(const DataErrors& errors) {
   for (const auto& m : errors.Messages()) std::fprintf(stderr, "error: %s\n", m.c_str());
 }
 
+// The level editor's draft, which the page copies from the editor's IndexedDB before the game
+// starts (page-hook.js).
+constexpr const char* kEditorDraftFile = "/draft/level.json";
+
 // The data and save folders of the page, and the level of `?level=NAME` ("first/11"), played
 // alone as --level-file plays one. False, with the error printed, for a name no level has.
+// `?draft=editor` plays the level editor's draft as a new player would, with the saved records
+// in memory only, so a designer's test plays never touch the player's progress.
 bool PageOptions(LaunchOptions& options) {
   options.dataDir = kDataDir;
   options.saveDir = WebStorage::kSaveDir;
+  const std::string draft = PageAddress::Parameter("draft");
+  if (!draft.empty()) {
+    if (draft != "editor") {
+      std::fprintf(stderr, "error: the page address: ?draft=%s: the only draft is 'editor'\n", draft.c_str());
+      return false;
+    }
+    options.levelFile = kEditorDraftFile;
+    options.memoryStore = true;
+    return true;
+  }
   const std::string level = PageAddress::Parameter("level");
   if (level.empty()) return true;
   const std::optional<std::filesystem::path> file = LevelFileLoader::FileOf(kDataDir, level);
