@@ -69,8 +69,16 @@ target_link_options(curbside_editor PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0 -sMODULARIZE=1 -sEXPORT_ES6=1
   -sEXPORT_NAME=createEditorModule -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels")
+# The editor's plays: the rules model alone, for its Web Workers (web/editor-worker.mjs).
+add_executable(curbside_editor_rules app/web/EditorRulesMain.cpp)
+target_link_libraries(curbside_editor_rules PRIVATE curbside_designer)
+set_target_properties(curbside_editor_rules PROPERTIES OUTPUT_NAME editor-rules SUFFIX ".mjs")
+target_link_options(curbside_editor_rules PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=worker -sEXIT_RUNTIME=0 -sMODULARIZE=1 -sEXPORT_ES6=1
+  -sEXPORT_NAME=createEditorRules -sEXPORTED_RUNTIME_METHODS=ccall,cwrap)
+add_dependencies(curbside_editor curbside_editor_rules)
 set(WEB_EDITOR_FILES ${WEB_PAGE_DIR}/editor.html ${WEB_PAGE_DIR}/editor.mjs ${WEB_PAGE_DIR}/editor-level.mjs
-  ${WEB_PAGE_DIR}/editor-board.mjs)
+  ${WEB_PAGE_DIR}/editor-board.mjs ${WEB_PAGE_DIR}/editor-worker.mjs ${WEB_PAGE_DIR}/editor-stats.mjs)
 set_property(TARGET curbside_editor APPEND PROPERTY LINK_DEPENDS ${WEB_EDITOR_FILES})
 add_custom_command(TARGET curbside_editor POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_EDITOR_FILES} $<TARGET_FILE_DIR:curbside_editor>

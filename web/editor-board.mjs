@@ -72,11 +72,17 @@ function symbolAt(palette, digit, cx, cy, size) {
   return el('g', { transform: `translate(${cx} ${cy}) scale(${size})` }, [shape]);
 }
 
-function stackCell(cell, palette, front) {
+// `dealt`: the colour digit the set-up deals this stack when the file fixes none (0: unknown).
+function stackCell(cell, palette, front, dealt) {
   const parts = [el('rect', { x: 2, y: 2, width: CELL - 4, height: CELL - 4, rx: 7,
                               fill: front ? look.frontTile : look.tile, stroke: look.edge })];
   if (front) parts.push(el('rect', { x: 6, y: CELL - 8, width: CELL - 12, height: 3, rx: 1.5, fill: look.slot }));
   if (cell.kind === 'empty' || cell.kind === 'emptyFront') return parts;
+  // A colour the set-up deals (not the file's) shows on a dashed tile.
+  if (cell.digit === 0 && dealt > 0) {
+    parts[0].setAttribute('stroke-dasharray', '3 3');
+    cell = { ...cell, digit: dealt };
+  }
   const color = cell.digit > 0 && palette[cell.digit] ? palette[cell.digit].color : look.unset;
   for (const [px, py] of [[0.3, 0.3], [0.7, 0.3], [0.3, 0.7], [0.7, 0.7]]) {
     parts.push(el('circle', { cx: px * CELL, cy: py * CELL, r: CELL * 0.15, fill: color, stroke: 'rgba(0,0,0,0.35)' }));
@@ -86,13 +92,13 @@ function stackCell(cell, palette, front) {
   return parts;
 }
 
-function cellParts(token, palette) {
+function cellParts(token, palette, dealt) {
   const cell = cellOf(token);
   switch (cell.kind) {
-    case 'stack': case 'empty': return stackCell(cell, palette, false);
-    case 'front': case 'emptyFront': return stackCell(cell, palette, true);
+    case 'stack': case 'empty': return stackCell(cell, palette, false, dealt);
+    case 'front': case 'emptyFront': return stackCell(cell, palette, true, dealt);
     case 'supply': {
-      const parts = stackCell(cell, palette, false);
+      const parts = stackCell(cell, palette, false, 0);
       parts[0].setAttribute('stroke-dasharray', '4 3');
       return [el('g', { opacity: 0.55 }, parts)];
     }
@@ -116,7 +122,8 @@ function cellParts(token, palette) {
 }
 
 // Draws `rows` (token arrays, back row first) into the svg element, with the findings marked.
-export function drawBoard(svg, rows, palette, findings) {
+// `dealt` (rows of colour digits, or null) colours the stacks whose colour the set-up draws.
+export function drawBoard(svg, rows, palette, findings, dealt) {
   const columns = Math.max(1, ...rows.map((r) => (Array.isArray(r) ? r.length : 0)));
   const widthPx = columns * CELL;
   const heightPx = rows.length * CELL + DOCK;
@@ -129,7 +136,8 @@ export function drawBoard(svg, rows, palette, findings) {
     if (!Array.isArray(row)) return;
     row.forEach((token, c) => {
       layers.push(el('g', { class: 'cell', 'data-row': r + 1, 'data-column': c + 1, 'data-token': token,
-                            transform: `translate(${c * CELL} ${r * CELL})` }, cellParts(token, palette)));
+                            transform: `translate(${c * CELL} ${r * CELL})` },
+                        cellParts(token, palette, dealt && dealt[r] ? dealt[r][c] || 0 : 0)));
     });
   });
   // The dock and the road, so the front row reads as the game's.

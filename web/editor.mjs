@@ -4,6 +4,7 @@
 // in IndexedDB. window.curbsideEditor is the hook for scripts and tests (README.md).
 import createEditorModule from './editor-core.mjs';
 import { cellAt, cellCentre, drawBoard, paletteOf } from './editor-board.mjs';
+import { BOTS, LiveStats, bandMisses } from './editor-stats.mjs';
 import {
   CELL_KINDS, COLOR_NAMES, HANDLER_DEFAULTS, addColumn, addRow, formatLevel, handlerValue, newLevel,
   parseLevel, removeColumn, removeRow, setCell, setHandlerValue, tokenFor, width,
@@ -23,12 +24,14 @@ const state = {
   history: [],  // texts before each edit, oldest first
   future: [],   // texts undone, the next redo last
   findings: [],
+  editAt: 0,  // the page's clock at the last edit
   checkedText: null,
   checkMs: 0,
 };
 
 let core = null;
 let check = null;
+let dealtBoard = null;
 let palette = {};
 let bands = {};
 
@@ -79,8 +82,16 @@ function renderFindings() {
 
 // --- Drawing --------------------------------------------------------------------------------
 
+// The colours a new player is dealt (seed 1, as the game seeds a level file for a new player),
+// once the check finds no error.
+function dealtColours() {
+  if (!dealtBoard || state.rawText !== null || state.findings.some((f) => f.severity === 'error')) return null;
+  return JSON.parse(dealtBoard(currentText(), 1));
+}
+
 function renderBoard() {
-  drawBoard($('board'), state.level.rows, palette, state.rawText === null ? state.findings : []);
+  drawBoard($('board'), state.level.rows, palette, state.rawText === null ? state.findings : [],
+            $('dealt').checked ? dealtColours() : null);
   const columns = width(state.level);
   $('size-label').textContent = `${columns} x ${state.level.rows.length} cells`;
 }
@@ -98,6 +109,7 @@ let refreshQueued = false;
 let markDrawn = null;
 let drawnPromise = Promise.resolve();
 function refresh() {
+  state.editAt = performance.now();
   if (refreshQueued) return;
   refreshQueued = true;
   drawnPromise = new Promise((resolve) => { markDrawn = resolve; });
@@ -108,7 +120,7 @@ function refresh() {
     renderBoard();
     renderTools();
     keepDraft();
-    stats.restart();
+    startPlays();
     markDrawn();
   });
 }
@@ -446,33 +458,94 @@ function closePlay() {
 
 // --- How hard: the bots' plays --------------------------------------------------------------
 
-// The plays need the rules model; until the editor's module has one, the panel says so and the
-// hook reports no figures.
-const stats = {
-  available: false,
-  restart() { renderStats(); },
-  snapshot() {
-    return { available: this.available, band: state.band, bots: {}, solver: null,
-             note: this.available ? '' : 'no rules model in this build: no bot plays' };
-  },
-};
+let stats = null;  // LiveStats, once the editor's module is there
 
+function startPlays() {
+  if (!stats) return;
+  if (state.rawText !== null || state.findings.some((f) => f.severity === 'error')) {
+    stats.stop('The check found errors: the bots play once they are mended.');
+  } else {
+    stats.start(currentText(), state.editAt);
+  }
+  renderStats();
+}
+
+function statsSnapshot() {
+  const figures = stats ? stats.figures() : {};
+  return {
+    available: stats !== null, status: stats ? stats.status : 'idle', reason: stats ? stats.reason : '',
+    band: state.band, bots: structuredClone(figures), band_misses: bandMisses(bands[state.band], figures),
+    first_figures_ms: stats ? stats.firstFiguresMs : null, all_plays_ms: stats ? stats.doneMs : null,
+    // Not in this build yet: the planning bot, the solver's verdict and the design measures.
+    planner: null, solver: null, design: null,
+  };
+}
+
+const pct = (x) => `${Math.round(x * 100)} %`;
+
+let statsQueued = false;
 function renderStats() {
-  const root = $('stats');
-  const select = document.createElement('select');
-  select.id = 'band';
-  select.setAttribute('aria-label', 'The band the level is meant for');
+  if (statsQueued) return;
+  statsQueued = true;
+  requestAnimationFrame(() => {
+    statsQueued = false;
+    const snapshot = statsSnapshot();
+    const root = $('stats-figures');
+    const rows = BOTS.filter((bot) => snapshot.bots[bot]).map((bot) => {
+      const f = snapshot.bots[bot];
+      const row = document.createElement('tr');
+      row.dataset.bot = bot;
+      const moves = f.moves_left.p50 === null ? '–' : `${f.moves_left.p50} (${f.moves_left.p5}–${f.moves_left.p95})`;
+      for (const text of [bot, String(f.plays), `${pct(f.win_rate)} (${pct(f.win_rate_low)}–${pct(f.win_rate_high)})`, moves]) {
+        row.append(Object.assign(document.createElement('td'), { textContent: text }));
+      }
+      return row;
+    });
+    const parts = [];
+    if (rows.length > 0) {
+      const table = document.createElement('table');
+      const head = document.createElement('tr');
+      for (const text of ['Bot', 'Plays', 'Wins (95 %)', 'Moves left p50 (p5–p95)']) {
+        head.append(Object.assign(document.createElement('th'), { textContent: text }));
+      }
+      table.append(head, ...rows);
+      parts.push(table);
+    }
+    const note = Object.assign(document.createElement('p'), { className: 'note' });
+    if (snapshot.status === 'stopped' || snapshot.status === 'refused') {
+      note.textContent = snapshot.reason;
+    } else if (snapshot.band_misses) {
+      note.className = snapshot.band_misses.length === 0 ? 'note met' : 'note unmet';
+      note.textContent = snapshot.band_misses.length === 0 ? `Meets the ${state.band} band.`
+        : `Misses the ${state.band} band: ${snapshot.band_misses.join('; ')}.`;
+    } else {
+      note.textContent = 'The bots are playing…';
+    }
+    parts.push(note);
+    if (snapshot.first_figures_ms !== null) {
+      const timing = Object.assign(document.createElement('p'), { className: 'note' });
+      timing.textContent = `First figures ${Math.round(snapshot.first_figures_ms)} ms after the edit` +
+        (snapshot.all_plays_ms !== null ? `, all ${snapshot.bots.novice ? snapshot.bots.novice.plays : 0} plays a bot in ` +
+          `${(snapshot.all_plays_ms / 1000).toFixed(1)} s` : '') + ` (rules model, ${stats.workers.length} workers).`;
+      parts.push(timing);
+    }
+    const later = Object.assign(document.createElement('p'), { className: 'note' });
+    later.textContent = 'Not in this build yet: the planning bot, the solver\'s verdict and the design measures.';
+    parts.push(later);
+    root.replaceChildren(...parts);
+  });
+}
+
+function buildBandChoice() {
+  const select = $('band');
   for (const [name, band] of Object.entries(bands)) {
     const option = Object.assign(document.createElement('option'), { value: name });
-    const novice = band.novice ? ` novice ${Math.round(band.novice[0] * 100)}–${Math.round(band.novice[1] * 100)} %` : '';
+    const novice = band.novice ? ` novice ${pct(band.novice[0])} – ${pct(band.novice[1])}` : '';
     option.textContent = `${name}:${novice}`;
     select.append(option);
   }
   select.value = state.band;
   select.addEventListener('change', () => { state.band = select.value; keepDraft(); renderStats(); });
-  const note = Object.assign(document.createElement('p'), { className: 'note' });
-  note.textContent = stats.available ? '' : 'Bot plays run on the game\'s rules model, which this build does not have yet.';
-  root.replaceChildren(select, note);
 }
 
 // --- Start ----------------------------------------------------------------------------------
@@ -549,6 +622,7 @@ function wireControls() {
     const mark = item && document.querySelector(`#board .finding[data-row="${item.dataset.row}"][data-column="${item.dataset.column}"]`);
     if (mark) mark.animate([{ opacity: 0.2 }, { opacity: 1 }], { duration: 300, iterations: 3 });
   });
+  $('dealt').addEventListener('change', renderBoard);
   document.addEventListener('keydown', onKey);
 }
 
@@ -576,6 +650,7 @@ async function start() {
   core = await createEditorModule();
   if (!core.ccall('curbside_editor_start', 'number', [], [])) throw new Error('the game\'s data did not load');
   check = core.cwrap('curbside_editor_check', 'string', ['string']);
+  dealtBoard = core.cwrap('curbside_editor_dealt_board', 'string', ['string', 'number']);
   palette = paletteOf(JSON.parse(core.FS.readFile('/levels/scene.json', { encoding: 'utf8' })), COLOR_NAMES);
   bands = JSON.parse(core.FS.readFile('/levels/curve.bands', { encoding: 'utf8' })).bands;
   for (const name of shippedLevels()) {
@@ -589,11 +664,15 @@ async function start() {
     Object.assign(state, { fileName: draft.fileName || '', kind: draft.kind || 'stack', digit: draft.digit || 0,
                            band: draft.band || 'medium', history: draft.history || [], future: draft.future || [] });
   }
+  const summary = core.cwrap('curbside_editor_summary', 'string', ['string']);
+  stats = new LiveStats((plays) => JSON.parse(summary(JSON.stringify(plays))), renderStats);
+  buildBandChoice();
   renderFields();
   runCheck();
   renderFindings();
   renderBoard();
-  renderStats();
+  state.editAt = performance.now();
+  startPlays();
   $('status').textContent = '';
 }
 
@@ -614,7 +693,7 @@ window.curbsideEditor = {
   findings: () => structuredClone(runCheck()),
   // The live figures: {available, band, bots: {NAME: {plays, wins, win_rate, win_rate_low,
   // win_rate_high, moves_left_p50}}, solver}.
-  stats: () => stats.snapshot(),
+  stats: () => statsSnapshot(),
   // Page pixels of the centre of a cell (row and column from 0, as the rows read).
   cellPoint: (row, column) => cellCentre($('board'), row, column),
   // Resolves once the board shows every edit made so far.

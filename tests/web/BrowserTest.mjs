@@ -265,6 +265,21 @@ test('the editor paints a board by pointer, plays it in the game, saves a file c
     assert.match(level, /"Moves": 6, "ObjectiveAmount": 8,/);
     assert.deepEqual(await editor.evaluate(() => window.curbsideEditor.findings()), []);
 
+    // The bots play the draft on the rules model in the page's workers: figures with intervals.
+    const figures = await editor.waitForFunction(() => {
+      const stats = window.curbsideEditor.stats();
+      return stats.bots.novice && stats.bots.greedy && stats.bots.random ? stats : null;
+    }, null, { timeout: frameTimeout }).then((handle) => handle.jsonValue());
+    for (const bot of ['novice', 'greedy', 'random']) {
+      const f = figures.bots[bot];
+      assert.ok(f.plays > 0 && f.plays <= 1000 && f.wins <= f.plays, `${bot}: ${JSON.stringify(f)}`);
+      assert.equal(f.win_rate, f.wins / f.plays);
+      assert.ok(f.win_rate_low <= f.win_rate && f.win_rate <= f.win_rate_high, `${bot}: ${JSON.stringify(f)}`);
+    }
+    // One bus of eight from a blue front row: the greedy bot never loses it.
+    assert.equal(figures.bots.greedy.win_rate, 1);
+    assert.ok(figures.first_figures_ms > 0);
+
     // Play now: the game itself plays the draft as a new player, in the editor's page.
     await editor.click('#play-now');
     const game = await (async () => {

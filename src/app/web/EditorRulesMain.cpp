@@ -1,0 +1,64 @@
+#include <emscripten.h>
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "designer/ModelBotPlay.h"
+
+// The level editor's plays (web/editor-worker.mjs runs this module in each Web Worker): the
+// draft on the rules model, played by the bots of `simulate`. Nothing of the scene or platform/.
+
+namespace {
+
+std::optional<curbside::rules::RulesLevel> level;
+std::string reply;  // the last text handed to the worker; valid until the next call
+
+std::optional<curbside::rules::BotPolicy> PolicyNamed(const std::string& name) {
+  using curbside::rules::BotPolicy;
+  if (name == "greedy") return BotPolicy::Greedy;
+  if (name == "novice") return BotPolicy::Novice;
+  if (name == "random") return BotPolicy::Random;
+  return std::nullopt;
+}
+
+}  // namespace
+
+extern "C" {
+// Reads a level file's text into the model for the plays that follow. "" when it reads, else
+// why the model cannot play it.
+EMSCRIPTEN_KEEPALIVE const char* curbside_rules_prepare(const char* levelText) {
+  using namespace curbside::rules;
+  level.reset();
+  LevelSpec spec;
+  reply = LevelSpec::Read(levelText, spec);
+  if (!reply.empty()) return reply.c_str();
+  RulesLevel prepared;
+  if (RulesLevel::From(spec, RulesScene{}, prepared, reply)) level = std::move(prepared);
+  return reply.c_str();
+}
+
+// Plays seeds first .. first + count - 1 with the bot `policy` ("greedy", "novice", "random");
+// a JSON array of the plays' results (PlayResult::ToJson, level "draft"). "null" without a level
+// or with an unknown bot.
+EMSCRIPTEN_KEEPALIVE const char* curbside_rules_play(const char* policy, int first, int count, double mistakes,
+                                                     int failures) {
+  const std::optional<curbside::rules::BotPolicy> bot = PolicyNamed(policy);
+  if (!level || !bot) return "null";
+  curbside::ModelBotSettings settings;
+  settings.policy = *bot;
+  settings.mistakes = mistakes;
+  settings.progress.failures = failures;
+  nlohmann::json plays = nlohmann::json::array();
+  for (int seed = first; seed < first + count; ++seed) {
+    curbside::PlayResult result = curbside::ModelBotPlay::Play(*level, seed, settings);
+    result.level = "draft";
+    plays.push_back(result.ToJson());
+  }
+  reply = plays.dump();
+  return reply.c_str();
+}
+}
+
+int main() { return 0; }
