@@ -17,10 +17,14 @@ curbside_library(curbside_web platform/web EXCLUDE "/WebNavBackend\\.cpp$" DEPS 
 
 curbside_library(curbside_app app EXCLUDE "/app/(main|WindowedApp|WindowedScriptTargets)\\.cpp$|/app/web/"
   DEPS curbside_game curbside_desktop curbside_web CLI11::CLI11)
-# The designer's tools that need no processes of their own: what the level editor runs.
-curbside_library(curbside_designer designer
-  EXCLUDE "/designer/(CheckCommand|SimulateCommand|SimulateOptions|Simulation|SimulationReport|WorkerPool|ProgressBar|HtmlReport)\\.cpp$"
-  DEPS curbside_app)
+# The designer's tools the level editor runs, by name: the checks, the summary of plays and the
+# plays on the rules model (not simulate's processes, reports or plays of the scene).
+set(EDITOR_DESIGNER_SOURCES CheckFinding LevelChecker LevelSelection LevelStats PlayResult EditorChecker ModelBotPlay)
+list(TRANSFORM EDITOR_DESIGNER_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/src/designer/)
+list(TRANSFORM EDITOR_DESIGNER_SOURCES APPEND .cpp)
+add_library(curbside_editor_designer STATIC ${EDITOR_DESIGNER_SOURCES})
+target_link_libraries(curbside_editor_designer PUBLIC curbside_app)
+curbside_shared_pch(curbside_editor_designer CURBSIDE_LIBRARY_PCH ${CMAKE_SOURCE_DIR}/cmake/CommonHeaders.h)
 add_executable(curbside app/web/main.cpp app/web/WebApp.cpp)
 target_link_libraries(curbside PRIVATE curbside_app)
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/web)
@@ -63,7 +67,7 @@ add_custom_command(TARGET curbside POST_BUILD
 # The level editor (web/editor.html): the game's level checks in a module of its own, for the
 # page and its workers, with the game's data.
 add_executable(curbside_editor app/web/EditorMain.cpp)
-target_link_libraries(curbside_editor PRIVATE curbside_designer)
+target_link_libraries(curbside_editor PRIVATE curbside_editor_designer)
 set_target_properties(curbside_editor PROPERTIES OUTPUT_NAME editor-core SUFFIX ".mjs")
 target_link_options(curbside_editor PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0 -sMODULARIZE=1 -sEXPORT_ES6=1
@@ -71,7 +75,7 @@ target_link_options(curbside_editor PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels")
 # The editor's plays: the rules model alone, for its Web Workers (web/editor-worker.mjs).
 add_executable(curbside_editor_rules app/web/EditorRulesMain.cpp)
-target_link_libraries(curbside_editor_rules PRIVATE curbside_designer)
+target_link_libraries(curbside_editor_rules PRIVATE curbside_editor_designer)
 set_target_properties(curbside_editor_rules PROPERTIES OUTPUT_NAME editor-rules SUFFIX ".mjs")
 target_link_options(curbside_editor_rules PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=worker -sEXIT_RUNTIME=0 -sMODULARIZE=1 -sEXPORT_ES6=1
