@@ -236,11 +236,13 @@ TEST(SimulateCommandTest, CompareDrawsTwoRunsInOneReport) {
 }
 
 // Every lost play leaves its replay, and the replay plays the same game again in a fresh
-// process: the worker's earlier plays left nothing behind in it.
+// process: the worker's earlier plays left nothing behind in it. LastMoveLost.json is lost by
+// every play (one move, three lone stacks of four for a bus of eight); seeds follow the file's
+// path, so a level that only may be lost could be won by every seed in another checkout.
 TEST(SimulateCommandTest, KeptReplaysOfLostPlaysReplayAsRecorded) {
   ScratchDir dir;
   const auto run = RunGame(dir, "simulate --data " + Quoted(GameDataDir()) + " " +
-                                    Quoted(DesignerLevel("OneBus.json").string()) +
+                                    Quoted(DesignerLevel("LastMoveLost.json").string()) +
                                     " --plays 8 --jobs 2 --bot random --keep-replays " +
                                     Quoted((dir / "replays").string()) + " --csv " + Quoted((dir / "plays.csv").string()));
   ASSERT_EQ(run.status, 0) << run.err;
@@ -257,7 +259,7 @@ TEST(SimulateCommandTest, KeptReplaysOfLostPlaysReplayAsRecorded) {
   for (const std::string& seed : lost) {
     const auto replay = std::find_if(kept.begin(), kept.end(), [&](const auto& path) {
       const std::string name = path.filename().string();
-      return name.find("OneBus.json-" + seed + ".replay.json") != std::string::npos;
+      return name.find("LastMoveLost.json-" + seed + ".replay.json") != std::string::npos;
     });
     ASSERT_NE(replay, kept.end()) << "no replay for seed " << seed;
     const auto again = RunGame(dir, "--headless --data " + Quoted(GameDataDir()) + " --replay " + Quoted(replay->string()));
