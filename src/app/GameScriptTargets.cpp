@@ -18,6 +18,11 @@ bool GameScriptTargets::PressButton(const std::string& operation) {
   return engine_.eventSystem().PressOperation(operation);
 }
 
+bool GameScriptTargets::BoardQuiet() {
+  BoardView board(engine_);
+  return !board.Level() || board.LevelOver() || board.IsQuiet();
+}
+
 bool GameScriptTargets::Screenshot(const std::string&) { return false; }
 
 bool GameScriptTargets::RotateDevice() {

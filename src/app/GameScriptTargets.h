@@ -17,6 +17,7 @@ class GameScriptTargets final : public ScriptTargets {
   bool PressButton(const std::string& operation) override;
   bool Screenshot(const std::string& file) override;
   bool RotateDevice() override;
+  bool BoardQuiet() override;
 
  private:
   Engine& engine_;

@@ -58,6 +58,8 @@ std::string ParseLine(const std::string& word, std::istringstream& in, ScriptAct
   } else if (word == "screenshot") {
     a.kind = K::Screenshot;
     if (!(in >> a.text)) return "screenshot needs a file name";
+  } else if (word == "settle") {
+    a.kind = K::Settle;
   } else if (word == "rotate") {
     a.kind = K::Rotate;
   } else if (word == "quit") {

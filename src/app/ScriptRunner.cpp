@@ -25,6 +25,12 @@ bool ScriptRunner::BeforeFrame(Engine& engine, ScriptTargets& targets) {
   const double now = engine.time().PreciseUnscaledTime();
   if (waitUntil_ >= 0 && now + 1e-9 < waitUntil_) return true;
   waitUntil_ = -1;
+  if (settleUntil_ >= 0) {
+    // As the bot: three quiet frames in a row.
+    quietFrames_ = targets.BoardQuiet() ? quietFrames_ + 1 : 0;
+    if (quietFrames_ < 3 && now < settleUntil_) return true;
+    settleUntil_ = -1;
+  }
   if (framesLeft_ > 0) {
     --framesLeft_;
     return true;
@@ -77,6 +83,10 @@ bool ScriptRunner::Execute(const ScriptAction& action, Engine& engine, ScriptTar
       return true;
     case ScriptAction::Kind::Rotate:
       if (!targets.RotateDevice()) Debug::LogWarning(Where(action) + "rotate: no device to turn");
+      return false;
+    case ScriptAction::Kind::Settle:
+      settleUntil_ = now + ScriptAction::kSettleSeconds;
+      quietFrames_ = 0;
       return false;
     case ScriptAction::Kind::Quit:
       quit_ = true;

@@ -24,6 +24,8 @@ class ScriptTargets {
   virtual bool Screenshot(const std::string& file) = 0;
   // Turns the device a quarter; the next frame sees the new screen. False when nothing can.
   virtual bool RotateDevice() = 0;
+  // Taps would be taken and nothing on the board moves (true when there is no board to wait for).
+  virtual bool BoardQuiet() { return true; }
 };
 
 // Plays a script one frame at a time. Each input action (press, tap, tap-screen, key) and each
@@ -47,6 +49,8 @@ class ScriptRunner {
   double secondsAfter_ = 0;
   double waitUntil_ = -1;
   long framesLeft_ = 0;
+  double settleUntil_ = -1;  // a settle under way gives up then
+  int quietFrames_ = 0;
   std::optional<double> endTime_;
   PointerTap pointer_;
   bool quit_ = false;

@@ -15,6 +15,7 @@ class WindowedScriptTargets final : public ScriptTargets {
 
   std::optional<glm::vec2> ScreenPointOfCell(int x, int y) override { return game_.ScreenPointOfCell(x, y); }
   bool PressButton(const std::string& operation) override { return game_.PressButton(operation); }
+  bool BoardQuiet() override { return game_.BoardQuiet(); }
   // Writes the last frame shown (the one before this script step). False, with the reason in
   // the log, before the first frame or when the file cannot be written.
   bool Screenshot(const std::string& file) override;

@@ -8,12 +8,14 @@
 #include "app/WindowedApp.h"
 #include "designer/CheckCommand.h"
 #include "designer/SimulateCommand.h"
+#include "designer/SolveCommand.h"
 
 int main(int argc, char** argv) {
   using namespace curbside;
   // The designer's tools are words before any option.
   if (argc > 1 && std::strcmp(argv[1], "simulate") == 0) return RunSimulate(argc - 1, argv + 1);
   if (argc > 1 && std::strcmp(argv[1], "check") == 0) return RunCheck(argc - 1, argv + 1);
+  if (argc > 1 && std::strcmp(argv[1], "solve") == 0) return RunSolve(argc - 1, argv + 1);
   ParsedCommandLine parsed = ParseCommandLine(argc, argv);
   if (parsed.exitCode) {
     std::fputs(parsed.message.c_str(), *parsed.exitCode == 0 ? stdout : stderr);

@@ -60,44 +60,12 @@ bool Simulation::Prepare() {
   launch.memoryStore = true;
   session_.emplace(launch);
   DataErrors errors;
-  bool ok = session_->Boot(errors);
-  if (ok && options_.levels.empty()) {
-    levels_ = LevelSelection::InPlayOrder(session_->engine().Templates(), GameSession::kMainScene);
-  } else if (ok) {
-    LevelPlacement placement(session_->engine().Templates(), GameSession::kMainScene);
-    ok = LevelSelection::FromPaths(options_.levels, placement, levels_, errors);
-    if (ok) PlaceFilesOfTheData();
-  }
-  const std::filesystem::path dataDir = DataDir();
-  for (SimulatedLevel& level : levels_) {
-    if (level.fileContent) {
-      level.contentHash = ContentHash::OfFile(level.name);
-    } else if (auto file = LevelFileLoader::FileOf(dataDir, level.name)) {
-      level.dataName = level.name;
-      level.contentHash = ContentHash::OfFile(*file);
-    }
-  }
+  bool ok = session_->Boot(errors) &&
+            LevelSelection::Resolve(session_->engine().Templates(), DataDir(), options_.levels, options_.streak, levels_,
+                                    errors);
   if (ok && levels_.empty()) errors.Add("simulate: no levels to play");
   for (const auto& m : errors.Messages()) std::fprintf(stderr, "error: %s\n", m.c_str());
   return ok && errors.Empty();
-}
-
-void Simulation::PlaceFilesOfTheData() {
-  const std::filesystem::path dataDir = DataDir();
-  const std::vector<SimulatedLevel> ordered =
-      LevelSelection::InPlayOrder(session_->engine().Templates(), GameSession::kMainScene);
-  std::error_code ec;
-  for (SimulatedLevel& level : levels_) {
-    for (const SimulatedLevel& listed : ordered) {
-      const auto file = LevelFileLoader::FileOf(dataDir, listed.name);
-      if (!file || !std::filesystem::equivalent(*file, level.name, ec)) continue;
-      level.dataName = listed.name;
-      level.savedLevel = listed.savedLevel;
-    }
-    // A file of its own plays first in the game; the win-streak rule starts later, so a streak
-    // asked for plays it where the rule first applies.
-    if (level.dataName.empty() && options_.streak > 0) level.savedLevel = LevelHandler::kStreakFromLevel;
-  }
 }
 
 std::int32_t Simulation::LevelSeed(std::int32_t first, std::int64_t play, const std::string& key) {
