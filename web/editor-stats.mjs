@@ -2,7 +2,12 @@
 // `simulate` in Web Workers (editor-worker.mjs), summarised as simulate's table does
 // (LevelStats, in the editor's WebAssembly) and refined as the plays come in.
 export const BOTS = ['novice', 'greedy', 'random'];
-const PLAYS = 1000;        // per bot, as scripts/level-table plays each level
+// Plays per bot: 1000, as scripts/level-table plays each level, or the page address's
+// ?plays=N (1 to 10000).
+const PLAYS = (() => {
+  const asked = Number(new URLSearchParams(location.search).get('plays'));
+  return Number.isInteger(asked) && asked >= 1 && asked <= 10000 ? asked : 1000;
+})();
 const CHUNK = 25;          // seeds a worker plays per bot before it posts
 const MISTAKES = 0.25;     // the novice's, as simulate's default
 

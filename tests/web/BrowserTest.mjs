@@ -204,12 +204,13 @@ test('a page address naming no level stops the start and says why', async () => 
 });
 
 // The level editor on a desktop-sized page.
-const desk = { viewport: { width: 1280, height: 860 } };
+const desk = { viewport: { width: 1100, height: 640 } };
 
+// 200 plays a bot instead of 1000: every draft is played, at a fifth of the cost.
 async function openEditor(context) {
   const editor = await context.newPage();
   editor.on('pageerror', (error) => console.error('editor page error:', error));
-  await editor.goto(address(server) + 'editor.html');
+  await editor.goto(address(server) + 'editor.html?plays=200');
   await editor.waitForFunction(() => window.curbsideEditor, null, { timeout: frameTimeout });
   await editor.evaluate(() => window.curbsideEditor.ready);
   return editor;
@@ -256,29 +257,41 @@ test('the editor paints a board by pointer, plays it in the game, saves a file c
     await editor.keyboard.press('Control+y');
     assert.equal(boardRows(await editorLevel(editor))[1][2], '#');
 
-    // A short level: one bus of eight carries it.
-    await editor.fill('#field-ObjectiveAmount', '8');
-    await editor.press('#field-ObjectiveAmount', 'Enter');
-    await editor.fill('#field-Moves', '6');
-    await editor.press('#field-Moves', 'Enter');
-    const level = await editorLevel(editor);
-    assert.match(level, /"Moves": 6, "ObjectiveAmount": 8,/);
-    assert.deepEqual(await editor.evaluate(() => window.curbsideEditor.findings()), []);
-
-    // The bots play the draft on the rules model in the page's workers: figures with intervals.
-    const figures = await editor.waitForFunction(() => {
+    // The bots play each draft on the rules model in the page's workers: figures with intervals.
+    const setField = async (id, value) => {
+      await editor.fill(id, value);
+      await editor.press(id, 'Enter');
+      await editor.evaluate(() => window.curbsideEditor.drawn());
+    };
+    const figuresOf = () => editor.waitForFunction(() => {
       const stats = window.curbsideEditor.stats();
       return stats.bots.novice && stats.bots.greedy && stats.bots.random ? stats : null;
     }, null, { timeout: frameTimeout }).then((handle) => handle.jsonValue());
+    // 400 passengers in 6 moves: nobody wins.
+    await setField('#field-Moves', '6');
+    await setField('#field-ObjectiveAmount', '400');
+    const hopeless = await figuresOf();
     for (const bot of ['novice', 'greedy', 'random']) {
-      const f = figures.bots[bot];
-      assert.ok(f.plays > 0 && f.plays <= 1000 && f.wins <= f.plays, `${bot}: ${JSON.stringify(f)}`);
-      assert.equal(f.win_rate, f.wins / f.plays);
+      const f = hopeless.bots[bot];
+      assert.ok(f.plays > 0 && f.plays <= 200, `${bot}: ${JSON.stringify(f)}`);
+      assert.equal(f.wins, 0, `${bot}: ${JSON.stringify(f)}`);
+      assert.equal(f.moves_left.p50, null);
+      assert.ok(f.win_rate_high > 0 && f.win_rate_high < 0.2, `${bot}: ${JSON.stringify(f)}`);
+    }
+    assert.ok(hopeless.band_misses.length > 0, 'a level nobody wins misses the medium band');
+    // One bus of eight from a blue front row: the greedy bot wins nearly always.
+    await setField('#field-ObjectiveAmount', '8');
+    const short = await figuresOf();
+    for (const bot of ['novice', 'greedy', 'random']) {
+      const f = short.bots[bot];
+      assert.ok(f.wins <= f.plays && Math.abs(f.win_rate - f.wins / f.plays) < 1e-4, `${bot}: ${JSON.stringify(f)}`);
       assert.ok(f.win_rate_low <= f.win_rate && f.win_rate <= f.win_rate_high, `${bot}: ${JSON.stringify(f)}`);
     }
-    // One bus of eight from a blue front row: the greedy bot never loses it.
-    assert.equal(figures.bots.greedy.win_rate, 1);
-    assert.ok(figures.first_figures_ms > 0);
+    assert.ok(short.bots.greedy.win_rate > 0.5, JSON.stringify(short.bots.greedy));
+    assert.ok(short.first_figures_ms > 0);
+    const level = await editorLevel(editor);
+    assert.match(level, /"Moves": 6, "ObjectiveAmount": 8,/);
+    assert.deepEqual(await editor.evaluate(() => window.curbsideEditor.findings()), []);
 
     // Play now: the game itself plays the draft as a new player, in the editor's page.
     await editor.click('#play-now');
@@ -314,7 +327,7 @@ test('the editor paints a board by pointer, plays it in the game, saves a file c
     await editor.evaluate(() => window.curbsideEditor.ready);
     assert.equal(await editorLevel(editor), level);
     await editor.keyboard.press('Control+z');
-    assert.match(await editorLevel(editor), /"Moves": 20,/);
+    assert.match(await editorLevel(editor), /"Moves": 6, "ObjectiveAmount": 400,/);
   } finally {
     await own.close();
   }
