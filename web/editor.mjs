@@ -101,6 +101,10 @@ function renderTools() {
   for (const button of $('colors').children) button.classList.toggle('on', Number(button.dataset.digit) === state.digit);
   $('undo').disabled = state.history.length === 0;
   $('redo').disabled = state.future.length === 0;
+  // The game refuses a level with errors, as it refuses a broken file.
+  const broken = state.rawText !== null || state.findings.some((f) => f.severity === 'error');
+  $('play-now').disabled = broken;
+  $('play-now').title = broken ? 'The check found errors: mend them to play' : 'Play this level in the game';
   $('name').value = typeof state.level.name === 'string' ? state.level.name : '';
 }
 
@@ -671,6 +675,7 @@ async function start() {
   runCheck();
   renderFindings();
   renderBoard();
+  renderTools();
   state.editAt = performance.now();
   startPlays();
   $('status').textContent = '';

@@ -352,6 +352,8 @@ test('the editor opens a broken file and shows each finding on its cell', async 
     assert.deepEqual(await marks(), ['2:2', '3:2']);
     const listed = await editor.evaluate(() => [...document.querySelectorAll('#findings li')].map((li) => li.textContent));
     assert.ok(listed.includes("error: handler: unknown key 'Movs'"), listed.join('\n'));
+    // The game would refuse it: Play now waits for the errors to be mended.
+    assert.equal(await editor.isDisabled('#play-now'), true);
     // The board is the file's as it is, X and all.
     assert.deepEqual(boardRows(await editorLevel(editor)), [['S', 'S', 'S'], ['S', 'X', 'S'], ['F', 'F5', 'F']]);
     await editor.screenshot({ path: path.join(out, 'editor-broken.png') });
