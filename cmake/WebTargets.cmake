@@ -18,12 +18,14 @@ curbside_library(curbside_web platform/web EXCLUDE "/WebNavBackend\\.cpp$" DEPS 
 curbside_library(curbside_app app EXCLUDE "/app/(main|WindowedApp|WindowedScriptTargets)\\.cpp$|/app/web/"
   DEPS curbside_game curbside_desktop curbside_web CLI11::CLI11)
 # The designer's tools the level editor runs, by name: the checks, the summary of plays and the
-# plays on the rules model (not simulate's processes, reports or plays of the scene).
-set(EDITOR_DESIGNER_SOURCES CheckFinding LevelChecker LevelSelection LevelStats PlayResult EditorChecker ModelBotPlay)
+# band's verdict, the plays and the solver on the rules model (not simulate's processes, reports
+# or plays of the scene).
+set(EDITOR_DESIGNER_SOURCES CheckFinding CurveBands LevelChecker LevelSelection LevelStats PlayResult EditorChecker
+  ModelBotPlay)
 list(TRANSFORM EDITOR_DESIGNER_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/src/designer/)
 list(TRANSFORM EDITOR_DESIGNER_SOURCES APPEND .cpp)
 add_library(curbside_editor_designer STATIC ${EDITOR_DESIGNER_SOURCES})
-target_link_libraries(curbside_editor_designer PUBLIC curbside_app)
+target_link_libraries(curbside_editor_designer PUBLIC curbside_app curbside_search)
 curbside_shared_pch(curbside_editor_designer CURBSIDE_LIBRARY_PCH ${CMAKE_SOURCE_DIR}/cmake/CommonHeaders.h)
 add_executable(curbside app/web/main.cpp app/web/WebApp.cpp)
 target_link_libraries(curbside PRIVATE curbside_app)

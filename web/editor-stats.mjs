@@ -1,6 +1,7 @@
 // The level editor's live figures: the draft played on the rules model by the bots of
-// `simulate` in Web Workers (editor-worker.mjs), summarised as simulate's table does
-// (LevelStats, in the editor's WebAssembly) and refined as the plays come in.
+// `simulate` in Web Workers (editor-worker.mjs), summarised and judged against a band as
+// simulate's table does (LevelStats and CurveBands, in the editor's WebAssembly) and refined as
+// the plays come in; and the solver's verdict for a new player's seed, in a worker of its own.
 export const BOTS = ['novice', 'greedy', 'random'];
 // Plays per bot: 1000, as scripts/level-table plays each level, or the page address's
 // ?plays=N (1 to 10000).
@@ -10,12 +11,17 @@ const PLAYS = (() => {
 })();
 const CHUNK = 25;          // seeds a worker plays per bot before it posts
 const MISTAKES = 0.25;     // the novice's, as simulate's default
+const PLAYER_SEED = 1;     // a new player's: the game seeds a level file with the saved level + 1
+const SOLVE_SECONDS = 3;   // the solver's time for a draft
 
 export class LiveStats {
-  // summarise(plays) -> simulate's figures for one bot's plays; onChange() after new results.
+  // summarise({BOT: plays}) -> {bots: {BOT: simulate's figures}, misses: [of the band]};
+  // onChange() after new results.
   constructor(summarise, onChange) {
     this.summarise = summarise;
     this.onChange = onChange;
+    this.solver = null;
+    this.solving = false;
     const count = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
     this.workers = [];
     for (let i = 0; i < count; ++i) {
@@ -38,6 +44,20 @@ export class LiveStats {
     this.editAt = 0;
     this.firstFiguresMs = null;
     this.doneMs = null;
+    this.solved = null;
+  }
+
+  // The solver's worker; a search under way for an older draft is cut short with it.
+  solverWorker() {
+    if (this.solver && this.solving) {
+      this.solver.terminate();
+      this.solver = null;
+    }
+    if (!this.solver) {
+      this.solver = new Worker(new URL('./editor-worker.mjs', import.meta.url), { type: 'module' });
+      this.solver.onmessage = (event) => this.receive(event.data);
+    }
+    return this.solver;
   }
 
   // Plays `text` (a level with no error) from scratch; `editAt` is the page's clock at the edit.
@@ -51,6 +71,8 @@ export class LiveStats {
       type: 'play', id, text, bots: BOTS, seed: 1, plays: PLAYS, chunk: CHUNK, worker: i,
       workers: this.workers.length, mistakes: MISTAKES, failures: 0,
     }));
+    this.solverWorker().postMessage({ type: 'solve', id, text, seed: PLAYER_SEED, seconds: SOLVE_SECONDS });
+    this.solving = true;
   }
 
   // No plays for this draft (the check found errors).
@@ -74,7 +96,10 @@ export class LiveStats {
       this.fail(`the rules model cannot play this level: ${message.error}`);
       return;
     }
-    if (message.type === 'done') {
+    if (message.type === 'solved') {
+      this.solving = false;
+      this.solved = { seed: PLAYER_SEED, ...message.result, ms: performance.now() - this.editAt };
+    } else if (message.type === 'done') {
       if (++this.finished === this.workers.length) {
         this.status = 'done';
         this.doneMs = performance.now() - this.editAt;
@@ -87,34 +112,14 @@ export class LiveStats {
     this.onChange();
   }
 
-  // simulate's figures per bot, for the plays so far.
-  figures() {
-    if (!this.summaries) {
-      this.summaries = {};
-      for (const bot of BOTS) if (this.plays[bot].length > 0) this.summaries[bot] = this.summarise(this.plays[bot]);
+  // simulate's figures per bot for the plays so far, and what they miss of `band`.
+  figures(band) {
+    if (!this.summaries || this.summaries.band !== band) {
+      const plays = Object.fromEntries(BOTS.filter((bot) => this.plays[bot].length > 0).map((bot) => [bot, this.plays[bot]]));
+      this.summaries = { band, ...this.summarise(plays, band) };
+      if (Object.keys(plays).length === 0) this.summaries.misses = null;
     }
     return this.summaries;
   }
 }
 
-const percent = (x) => `${Math.round(x * 100)} %`;
-
-// What the figures miss of a band of levels/curve.bands; empty when they meet it. Null until
-// the novice has played.
-export function bandMisses(band, figures) {
-  const novice = figures.novice;
-  if (!band || !novice) return null;
-  const misses = [];
-  if (band.novice && (novice.win_rate < band.novice[0] || novice.win_rate > band.novice[1])) {
-    misses.push(`novice wins ${percent(novice.win_rate)}, the band asks ${percent(band.novice[0])} – ${percent(band.novice[1])}`);
-  }
-  const movesLeft = novice.moves_left.p50;
-  const [low, high] = band.moves_left_p50 || [null, null];
-  if (movesLeft !== null && ((low !== null && movesLeft < low) || (high !== null && movesLeft > high))) {
-    misses.push(`novice moves left (p50) ${movesLeft}, the band asks ${low ?? ''}${high === null ? ' or more' : ' – ' + high}`);
-  }
-  if (band.greedy_min !== undefined && figures.greedy && figures.greedy.win_rate < band.greedy_min) {
-    misses.push(`greedy wins ${percent(figures.greedy.win_rate)}, the band asks at least ${percent(band.greedy_min)}`);
-  }
-  return misses;
-}

@@ -4,7 +4,7 @@
 // in IndexedDB. window.curbsideEditor is the hook for scripts and tests (README.md).
 import createEditorModule from './editor-core.mjs';
 import { cellAt, cellCentre, drawBoard, paletteOf } from './editor-board.mjs';
-import { BOTS, LiveStats, bandMisses } from './editor-stats.mjs';
+import { BOTS, LiveStats } from './editor-stats.mjs';
 import {
   CELL_KINDS, COLOR_NAMES, HANDLER_DEFAULTS, addColumn, addRow, formatLevel, handlerValue, newLevel,
   parseLevel, removeColumn, removeRow, setCell, setHandlerValue, tokenFor, width,
@@ -475,14 +475,30 @@ function startPlays() {
 }
 
 function statsSnapshot() {
-  const figures = stats ? stats.figures() : {};
+  const figures = stats ? stats.figures(state.band) : { bots: {}, misses: null };
+  const greedy = figures.bots.greedy;
   return {
     available: stats !== null, status: stats ? stats.status : 'idle', reason: stats ? stats.reason : '',
-    band: state.band, bots: structuredClone(figures), band_misses: bandMisses(bands[state.band], figures),
+    band: state.band, bots: structuredClone(figures.bots), band_misses: figures.misses,
     first_figures_ms: stats ? stats.firstFiguresMs : null, all_plays_ms: stats ? stats.doneMs : null,
-    // Not in this build yet: the planning bot, the solver's verdict and the design measures.
-    planner: null, solver: null, design: null,
+    solver: stats && stats.solved ? structuredClone(stats.solved) : null,
+    // The design measures, from the greedy bot's plays as simulate takes them.
+    design: greedy ? { choices_per_tap: greedy.choices_per_tap, wasted_tap_share: greedy.wasted_tap_share,
+                       dock_filled_share: greedy.dock_filled_share } : null,
+    // Not in this build yet: a planning bot.
+    planner: null,
   };
+}
+
+function solverText(solver) {
+  if (!solver) return 'Solver: searching…';
+  const at = `for a new player (seed ${solver.seed})`;
+  if (solver.verdict === 'won') {
+    return `Solver ${at}: won with ${solver.moves_left} moves left${solver.complete ? ', the best there is' : ''} ` +
+      `(${solver.taps} taps, ${(solver.seconds).toFixed(1)} s).`;
+  }
+  if (solver.verdict === 'no_win') return `Solver ${at}: cannot be won (${solver.proof}).`;
+  return `Solver ${at}: no verdict in ${solver.seconds.toFixed(1)} s (every play of ${solver.depth} taps searched).`;
 }
 
 const pct = (x) => `${Math.round(x * 100)} %`;
@@ -516,16 +532,24 @@ function renderStats() {
       parts.push(table);
     }
     const note = Object.assign(document.createElement('p'), { className: 'note' });
+    parts.push(note);
     if (snapshot.status === 'stopped' || snapshot.status === 'refused') {
       note.textContent = snapshot.reason;
     } else if (snapshot.band_misses) {
       note.className = snapshot.band_misses.length === 0 ? 'note met' : 'note unmet';
       note.textContent = snapshot.band_misses.length === 0 ? `Meets the ${state.band} band.`
         : `Misses the ${state.band} band: ${snapshot.band_misses.join('; ')}.`;
+      if (snapshot.design) {
+        const d = snapshot.design;
+        parts.push(Object.assign(document.createElement('p'), { className: 'note', textContent:
+          `Design (greedy): ${d.choices_per_tap.toFixed(1)} choices a tap, ${pct(d.wasted_tap_share)} of taps wasted, ` +
+          `the dock full in ${pct(d.dock_filled_share)} of plays.` }));
+      }
+      parts.push(Object.assign(document.createElement('p'), { className: 'note', id: 'solver',
+                                                              textContent: solverText(snapshot.solver) }));
     } else {
       note.textContent = 'The bots are playing…';
     }
-    parts.push(note);
     if (snapshot.first_figures_ms !== null) {
       const timing = Object.assign(document.createElement('p'), { className: 'note' });
       timing.textContent = `First figures ${Math.round(snapshot.first_figures_ms)} ms after the edit` +
@@ -534,7 +558,7 @@ function renderStats() {
       parts.push(timing);
     }
     const later = Object.assign(document.createElement('p'), { className: 'note' });
-    later.textContent = 'Not in this build yet: the planning bot, the solver\'s verdict and the design measures.';
+    later.textContent = 'Not in this build yet: a planning bot.';
     parts.push(later);
     root.replaceChildren(...parts);
   });
@@ -668,8 +692,8 @@ async function start() {
     Object.assign(state, { fileName: draft.fileName || '', kind: draft.kind || 'stack', digit: draft.digit || 0,
                            band: draft.band || 'medium', history: draft.history || [], future: draft.future || [] });
   }
-  const summary = core.cwrap('curbside_editor_summary', 'string', ['string']);
-  stats = new LiveStats((plays) => JSON.parse(summary(JSON.stringify(plays))), renderStats);
+  const summary = core.cwrap('curbside_editor_summary', 'string', ['string', 'string']);
+  stats = new LiveStats((plays, band) => JSON.parse(summary(JSON.stringify(plays), band)), renderStats);
   buildBandChoice();
   renderFields();
   runCheck();

@@ -67,12 +67,18 @@ bool CurveBands::Judges(const std::string& dataName, const std::map<std::string,
 
 std::vector<std::string> CurveBands::Misses(const std::string& dataName,
                                             const std::map<std::string, const LevelStats*>& byBot) const {
+  return MissesOfBand(BandOf(dataName).value_or(""), byBot);
+}
+
+std::vector<std::string> CurveBands::MissesOfBand(const std::string& band,
+                                                  const std::map<std::string, const LevelStats*>& byBot) const {
   std::vector<std::string> misses;
   const LevelStats* novice = Find(byBot, "novice");
   const LevelStats* greedy = Find(byBot, "greedy");
   const LevelStats* random = Find(byBot, "random");
-  if (const auto band = BandOf(dataName)) {
-    const nlohmann::json& b = curve_["bands"][*band];
+  const auto bands = curve_.find("bands");
+  if (bands != curve_.end() && bands->is_object() && bands->contains(band)) {
+    const nlohmann::json& b = (*bands)[band];
     const Range target = Range::Of(b.value("novice", nlohmann::json()));
     if (novice) {
       // A band that reaches 100 % takes 100 %; one below it is missed when met exactly.

@@ -23,6 +23,10 @@ class CurveBands {
   // `dataName` is the level's name in the data (its band), empty for a file of its own (only the
   // design bands then). `byBot` holds the stats of each bot that played it, by bot name.
   std::vector<std::string> Misses(const std::string& dataName, const std::map<std::string, const LevelStats*>& byBot) const;
+  // The same for a band named directly (a draft in the level editor has none of its own); a
+  // name no band has judges the design bands only.
+  std::vector<std::string> MissesOfBand(const std::string& band,
+                                        const std::map<std::string, const LevelStats*>& byBot) const;
   // Whether anything could be judged for the level with these bots.
   bool Judges(const std::string& dataName, const std::map<std::string, const LevelStats*>& byBot) const;
 

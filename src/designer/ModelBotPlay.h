@@ -13,17 +13,18 @@ struct ModelBotSettings {
   rules::BotPolicy policy = rules::BotPolicy::Greedy;
   double mistakes = 0.25;          // novice only, [Limit: 0 .. 1]
   rules::RulesProgress progress;   // failures, win streak, saved level
-  std::int32_t tapLimit = 1000;    // a play still going after this many taps is a Timeout
 };
 
-// One play of a level on the rules model, from Start with the play's seed to its end, the bot
-// drawing from its own generator (BotChoice::BotSeed). What the level editor's workers run,
-// thousands of plays a second, where `simulate` plays the scene.
+// One play of a level on the rules model, from Start with the play's seed to its end
+// (search::ModelPlay::Bot, as the designer's other model tools play), the bot drawing from its
+// own generator seeded by the play's seed. What the level editor's workers run, thousands of
+// plays a second, where `simulate` plays the scene.
 class ModelBotPlay {
  public:
-  // The play's result as `simulate` reports one: outcome, moves left, taps and the cause of a
-  // loss. A board where the bot finds nothing to pick while the level goes on is a Timeout, as
-  // the scene would wait until its time limit.
+  // The play's result as `simulate` reports one: outcome, moves left, taps, the cause of a loss
+  // and the design measures (choices, wasted taps, a full dock). A board where the bot finds
+  // nothing to pick while the level goes on is a Timeout, as the scene would wait until its
+  // time limit.
   static PlayResult Play(const rules::RulesLevel& level, std::int32_t seed, const ModelBotSettings& settings);
 };
 

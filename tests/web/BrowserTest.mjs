@@ -279,6 +279,13 @@ test('the editor paints a board by pointer, plays it in the game, saves a file c
       assert.ok(f.win_rate_high > 0 && f.win_rate_high < 0.2, `${bot}: ${JSON.stringify(f)}`);
     }
     assert.ok(hopeless.band_misses.length > 0, 'a level nobody wins misses the medium band');
+    // The solver proves it for a new player's seed.
+    const solved = () => editor.waitForFunction(() => window.curbsideEditor.stats().solver, null, { timeout: frameTimeout })
+      .then((handle) => handle.jsonValue());
+    const proof = await solved();
+    assert.equal(proof.verdict, 'no_win', JSON.stringify(proof));
+    assert.equal(proof.seed, 1);
+    assert.ok(proof.proof.length > 0);
     // One bus of eight from a blue front row: the greedy bot wins nearly always.
     await setField('#field-ObjectiveAmount', '8');
     const short = await figuresOf();
@@ -288,6 +295,10 @@ test('the editor paints a board by pointer, plays it in the game, saves a file c
       assert.ok(f.win_rate_low <= f.win_rate && f.win_rate <= f.win_rate_high, `${bot}: ${JSON.stringify(f)}`);
     }
     assert.ok(short.bots.greedy.win_rate > 0.5, JSON.stringify(short.bots.greedy));
+    assert.ok(short.design.choices_per_tap > 0, JSON.stringify(short.design));
+    const win = await solved();
+    assert.equal(win.verdict, 'won', JSON.stringify(win));
+    assert.ok(win.moves_left >= 0 && win.moves_left < 6 && win.taps >= 1, JSON.stringify(win));
     assert.ok(short.first_figures_ms > 0);
     const level = await editorLevel(editor);
     assert.match(level, /"Moves": 6, "ObjectiveAmount": 8,/);

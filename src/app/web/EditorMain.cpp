@@ -1,6 +1,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "designer/CurveBands.h"
 #include "designer/EditorChecker.h"
 #include "designer/LevelStats.h"
 #include "rules/Rules.h"
@@ -36,7 +38,10 @@ nlohmann::json SummaryJson(const curbside::LevelStats& s) {
           {"win_rate_high", s.winRateHigh},
           {"moves_left", {{"p5", OrNull(s.movesLeftP5)}, {"p50", OrNull(s.movesLeftP50)}, {"p95", OrNull(s.movesLeftP95)}}},
           {"taps_p50", s.tapsP50},
-          {"failures", failures}};
+          {"failures", failures},
+          {"choices_per_tap", s.choicesPerTap},
+          {"wasted_tap_share", s.wastedTapShare},
+          {"dock_filled_share", s.dockFilledShare}};
 }
 
 }  // namespace
@@ -83,18 +88,33 @@ EMSCRIPTEN_KEEPALIVE const char* curbside_editor_dealt_board(const char* levelTe
   return reply.c_str();
 }
 
-// The summary of one bot's plays (a JSON array of PlayResult::ToJson), as LevelStats makes it
-// for simulate's table; "null" for text that is no such array.
-EMSCRIPTEN_KEEPALIVE const char* curbside_editor_summary(const char* playsJson) {
+// The figures of every bot's plays and the band's verdict: `plays` is {"BOT": [PlayResult::ToJson
+// ...]}, `band` a band of levels/curve.bands. {"bots": {"BOT": figures}, "misses": [what the
+// figures miss of the band and of the design bands]}, as simulate's table and verdicts have
+// them (LevelStats, CurveBands); "null" for text that is no such object.
+EMSCRIPTEN_KEEPALIVE const char* curbside_editor_summary(const char* playsJson, const char* band) {
   const nlohmann::json plays = nlohmann::json::parse(playsJson, nullptr, false);
-  if (!plays.is_array()) return "null";
-  std::vector<curbside::PlayResult> results(plays.size());
-  std::vector<const curbside::PlayResult*> finished;
-  for (std::size_t i = 0; i < plays.size(); ++i) {
-    if (!curbside::PlayResult::FromJson(plays[i], results[i])) return "null";
-    finished.push_back(&results[i]);
+  if (!plays.is_object()) return "null";
+  std::map<std::string, std::vector<curbside::PlayResult>> results;
+  for (const auto& [bot, list] : plays.items()) {
+    if (!list.is_array()) return "null";
+    std::vector<curbside::PlayResult>& out = results[bot];
+    out.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (!curbside::PlayResult::FromJson(list[i], out[i])) return "null";
   }
-  reply = SummaryJson(curbside::LevelStats::Of("draft", finished)).dump();
+  std::map<std::string, curbside::LevelStats> stats;
+  std::map<std::string, const curbside::LevelStats*> byBot;
+  nlohmann::json bots = nlohmann::json::object();
+  for (const auto& [bot, list] : results) {
+    std::vector<const curbside::PlayResult*> finished;
+    for (const curbside::PlayResult& r : list) finished.push_back(&r);
+    stats[bot] = curbside::LevelStats::Of("draft", finished);
+    byBot[bot] = &stats[bot];
+    bots[bot] = SummaryJson(stats[bot]);
+  }
+  static const curbside::CurveBands bands = curbside::CurveBands::Load(kDataDir);
+  reply = nlohmann::json{{"bots", bots}, {"misses", bands.MissesOfBand(band, byBot)}}.dump();
   return reply.c_str();
 }
 }

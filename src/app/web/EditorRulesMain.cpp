@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "designer/ModelBotPlay.h"
+#include "search/Solver.h"
 
 // The level editor's plays (web/editor-worker.mjs runs this module in each Web Worker): the
 // draft on the rules model, played by the bots of `simulate`. Nothing of the scene or platform/.
@@ -57,6 +58,29 @@ EMSCRIPTEN_KEEPALIVE const char* curbside_rules_play(const char* policy, int fir
     plays.push_back(result.ToJson());
   }
   reply = plays.dump();
+  return reply.c_str();
+}
+
+// The solver's verdict for the player who starts the level with `seed` (a new player: 1), within
+// `seconds`: {"verdict": "won" | "no_win" | "unknown", "complete", "moves_left" (the best win's),
+// "taps", "proof" (why nothing wins), "nodes", "seconds", "depth"}. "null" without a level.
+EMSCRIPTEN_KEEPALIVE const char* curbside_rules_solve(int seed, double seconds) {
+  using curbside::search::SolveResult;
+  if (!level) return "null";
+  curbside::search::Solver solver(*level, 18);
+  const SolveResult result = solver.Solve(curbside::rules::Rules::Start(*level, seed), {seconds, INT64_C(1) << 62});
+  const char* verdict = result.verdict == SolveResult::Verdict::Won     ? "won"
+                        : result.verdict == SolveResult::Verdict::NoWin ? "no_win"
+                                                                          : "unknown";
+  reply = nlohmann::json{{"verdict", verdict},
+                         {"complete", result.complete},
+                         {"moves_left", result.movesLeft},
+                         {"taps", result.moves.size()},
+                         {"proof", result.proof},
+                         {"nodes", result.nodes},
+                         {"seconds", result.seconds},
+                         {"depth", result.depthSearched}}
+              .dump();
   return reply.c_str();
 }
 }
