@@ -6,7 +6,7 @@
 namespace curbside {
 namespace {
 
-LevelStats Stats(double winRate, std::int32_t movesLeftP50) {
+LevelStats BandTestStats(double winRate, std::int32_t movesLeftP50) {
   LevelStats s;
   s.plays = 100;
   s.wins = static_cast<std::int64_t>(winRate * 100);
@@ -19,8 +19,8 @@ LevelStats Stats(double winRate, std::int32_t movesLeftP50) {
 // draft, which has no name in the data, is judged by the band its designer picks.
 TEST(CurveBandsTest, ABandNamedDirectlyJudgesAsALevelsBand) {
   const CurveBands bands = CurveBands::Load(testing::GameDataDir());
-  const LevelStats novice = Stats(0.30, 2);
-  const LevelStats greedy = Stats(0.45, 3);
+  const LevelStats novice = BandTestStats(0.30, 2);
+  const LevelStats greedy = BandTestStats(0.45, 3);
   const std::map<std::string, const LevelStats*> byBot{{"novice", &novice}, {"greedy", &greedy}};
   EXPECT_EQ(bands.MissesOfBand("hard", byBot), bands.Misses("first/08", byBot));  // a hard level
   EXPECT_EQ(bands.MissesOfBand("medium", byBot), bands.Misses("first/11", byBot));

@@ -9,7 +9,7 @@
 namespace curbside {
 namespace {
 
-rules::RulesLevel ModelOf(const std::string& text) {
+rules::RulesLevel ModelOfText(const std::string& text) {
   rules::LevelSpec spec;
   EXPECT_EQ(rules::LevelSpec::Read(text, spec), "");
   rules::RulesLevel level;
@@ -18,7 +18,7 @@ rules::RulesLevel ModelOf(const std::string& text) {
   return level;
 }
 
-std::string ShippedLevel(const std::string& name) {
+std::string ShippedLevelText(const std::string& name) {
   std::ifstream in(testing::GameDataDir() + "/" + name + ".json");
   std::stringstream text;
   text << in.rdbuf();
@@ -28,7 +28,7 @@ std::string ShippedLevel(const std::string& name) {
 // Every bot plays a shipped level to a win or a loss with its cause, never past its moves, and
 // the same seed plays the same game.
 TEST(ModelBotPlayTest, EachBotPlaysToAnEndThatTheSeedDecides) {
-  const rules::RulesLevel level = ModelOf(ShippedLevel("first/11"));
+  const rules::RulesLevel level = ModelOfText(ShippedLevelText("first/11"));
   for (const rules::BotPolicy policy : {rules::BotPolicy::Greedy, rules::BotPolicy::Novice, rules::BotPolicy::Random}) {
     ModelBotSettings settings;
     settings.policy = policy;
@@ -50,7 +50,7 @@ TEST(ModelBotPlayTest, EachBotPlaysToAnEndThatTheSeedDecides) {
 
 // Saved failures give 5 more moves each, as the level handler does.
 TEST(ModelBotPlayTest, SavedFailuresGiveMoreMoves) {
-  const rules::RulesLevel level = ModelOf(R"({"name": "L", "handler": {"Moves": 1, "ObjectiveAmount": 400},
+  const rules::RulesLevel level = ModelOfText(R"({"name": "L", "handler": {"Moves": 1, "ObjectiveAmount": 400},
                                               "rows": ["S S S", "F F F"]})");
   ModelBotSettings settings;
   const PlayResult fresh = ModelBotPlay::Play(level, 1, settings);
