@@ -9,7 +9,7 @@ const PLAYS = (() => {
   const asked = Number(new URLSearchParams(location.search).get('plays'));
   return Number.isInteger(asked) && asked >= 1 && asked <= 10000 ? asked : 1000;
 })();
-const CHUNK = 25;          // seeds a worker plays per bot before it posts
+const CHUNK = 10;          // seeds a worker plays per bot before it posts
 const MISTAKES = 0.25;     // the novice's, as simulate's default
 const PLAYER_SEED = 1;     // a new player's: the game seeds a level file with the saved level + 1
 const SOLVE_SECONDS = 3;   // the solver's time for a draft
