@@ -92,6 +92,11 @@ std::vector<std::string> CurveBands::MissesOfBand(const std::string& band,
     if (greedy && b.contains("greedy_min") && greedy->winRate < b["greedy_min"].get<double>())
       misses.push_back("greedy too low");
   }
+  // The greedy bot's lead over the random one: the band's target, else the design's.
+  nlohmann::json gap = curve_.contains("design") ? curve_["design"].value("greedy_random_gap", nlohmann::json()) : nlohmann::json();
+  if (bands != curve_.end() && bands->is_object() && bands->contains(band) && (*bands)[band].contains("greedy_random_gap"))
+    gap = (*bands)[band]["greedy_random_gap"];
+  if (greedy && random) Judge(Range::Of(gap), greedy->winRate - random->winRate, "greedy - random", misses);
   if (!curve_.contains("design")) return misses;
   const nlohmann::json& design = curve_["design"];
   // The design measures come from the strongest player of the run that measured them.
@@ -102,9 +107,6 @@ std::vector<std::string> CurveBands::MissesOfBand(const std::string& band,
     Judge(Range::Of(design.value("wasted_tap_share", nlohmann::json())), measured->wastedTapShare, "wasted taps", misses);
     Judge(Range::Of(design.value("dock_filled_share", nlohmann::json())), measured->dockFilledShare, "dock fills", misses);
   }
-  if (greedy && random)
-    Judge(Range::Of(design.value("greedy_random_gap", nlohmann::json())), greedy->winRate - random->winRate,
-          "greedy - random", misses);
   return misses;
 }
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <filesystem>
 
 #include "app/NumberOption.h"
 
@@ -11,8 +12,14 @@ ParsedSimulateCommand ParseSimulateCommand(int argc, const char* const* argv) {
   ParsedSimulateCommand parsed;
   SimulateOptions& o = parsed.options;
   CLI::App app{"Plays levels many times with a bot and measures how hard they are.", "curbside simulate"};
-  app.add_option("levels", o.levels, "Level files or folders of level files (default: every level of --data, in play order)")
-      ->check(CLI::ExistingPath);
+  app.add_option("levels", o.levels,
+                 "Level files, folders of level files, or names of the data's levels (first/03) (default: every level "
+                 "of --data, in play order)")
+      ->check([](const std::string& path) {
+        std::error_code ec;
+        const bool name = path.find('/') != std::string::npos && path.find('.') == std::string::npos;
+        return std::filesystem::exists(path, ec) || name ? std::string() : "Path does not exist: " + path;
+      });
   app.add_option("--data", o.dataDir, "Directory of scene.json, templates/ and the level files")
       ->check(CLI::ExistingDirectory);
   app.add_option("--plays", o.plays, "Plays per level (default 100)")
@@ -21,10 +28,21 @@ ParsedSimulateCommand ParseSimulateCommand(int argc, const char* const* argv) {
       ->check(NumberOption(1, 4096, /*whole=*/true));
   std::vector<std::string> bots{"greedy"};
   app.add_option("--bot", bots,
-                 "The player: greedy (the built-in policy), random, or novice (greedy with mistakes); several, "
-                 "comma-separated (greedy,novice,random), play one after the other as a ladder")
+                 "The player: greedy (the built-in policy), random, novice (greedy with mistakes), planner[:ITERATIONS] "
+                 "(tree search on the rules model before each tap, default 200) or solver[:NODES] (a solve of each "
+                 "seed on the model, default 20000 nodes); several, comma-separated (solver,planner,greedy,novice,random), "
+                 "play one after the other as a ladder")
       ->delimiter(',')
-      ->check(CLI::IsMember({"greedy", "random", "novice"}));
+      ->check([](const std::string& name) {
+        return SimulatedBot::FromName(name) ? std::string()
+                                            : "unknown bot '" + name +
+                                                  "'; the bots are greedy, random, novice, planner[:N], solver[:N]";
+      });
+  std::string engine = "scene";
+  app.add_option("--engine", engine,
+                 "scene (the game itself, the default) or rules (the rules model: no walks, no frames, "
+                 "thousands of plays a second)")
+      ->check(CLI::IsMember({"scene", "rules"}));
   app.add_option("--mistakes", o.mistakes, "The novice's chance of a random tap (default 0.25)")
       ->check(NumberOption(0.0, 1.0));
   app.add_option("--seed", o.seed,
@@ -65,9 +83,10 @@ ParsedSimulateCommand ParseSimulateCommand(int argc, const char* const* argv) {
     app.parse(argc, argv);
     o.bots.clear();
     for (const std::string& name : bots) {
-      const BotPolicy policy = BotPolicyFromName(name).value_or(BotPolicy::Greedy);
-      if (std::find(o.bots.begin(), o.bots.end(), policy) == o.bots.end()) o.bots.push_back(policy);
+      const SimulatedBot bot = SimulatedBot::FromName(name).value_or(SimulatedBot{});
+      if (std::find(o.bots.begin(), o.bots.end(), bot) == o.bots.end()) o.bots.push_back(bot);
     }
+    o.onModel = engine == "rules";
     if (boardSeed == "player") o.boardSeedOfPlayer = true;
     else if (!boardSeed.empty()) o.boardSeed = static_cast<std::int32_t>(std::stoll(boardSeed));
     o.keep = keep == "won" ? SimulateOptions::Keep::Won : keep == "all" ? SimulateOptions::Keep::All : SimulateOptions::Keep::Lost;
@@ -88,7 +107,7 @@ ParsedSimulateCommand ParseSimulateCommand(int argc, const char* const* argv) {
 
 std::string SimulateOptions::BotNames() const {
   std::string names;
-  for (BotPolicy policy : bots) names += (names.empty() ? "" : ",") + std::string(BotPolicyName(policy));
+  for (const SimulatedBot& bot : bots) names += (names.empty() ? "" : ",") + bot.Name();
   return names;
 }
 

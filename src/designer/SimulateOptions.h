@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Bot.h"
+#include "designer/SimulatedBot.h"
 
 namespace curbside {
 
@@ -14,7 +15,8 @@ struct SimulateOptions {
   std::string dataDir;              // levels/ by default
   int plays = 100;                  // per level [Limit: >= 1]
   int jobs = 0;                     // worker processes; 0: one per core
-  std::vector<BotPolicy> bots{BotPolicy::Greedy};  // each plays every level; several make a ladder
+  std::vector<SimulatedBot> bots{SimulatedBot{}};  // each plays every level; several make a ladder
+  bool onModel = false;             // --engine rules: every bot plays on the rules model
   double mistakes = 0.25;           // the novice's chance of a random tap [Limit: 0 .. 1]
   std::int32_t seed = 1;            // play i of a level has a seed drawn from seed + i and the level's name
   // --board-seed: every play of a level on this one board (the game's draws), the bot's choices

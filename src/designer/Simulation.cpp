@@ -40,7 +40,7 @@ int Cores() {
 }  // namespace
 
 Simulation::Simulation(SimulateOptions options) : options_(std::move(options)) {
-  settings_.bot.policy = options_.bots.front();
+  settings_.bot.policy = options_.bots.front().Policy();
   settings_.bot.mistakes = options_.mistakes;
   settings_.failures = options_.failures;
   settings_.streak = options_.streak;
@@ -83,7 +83,7 @@ const SimulatedLevel& Simulation::LevelOf(std::int64_t task) const {
   return levels_[static_cast<std::size_t>((task / options_.plays) % static_cast<std::int64_t>(levels_.size()))];
 }
 
-BotPolicy Simulation::BotOf(std::int64_t task) const {
+const SimulatedBot& Simulation::BotOf(std::int64_t task) const {
   const std::int64_t perBot = static_cast<std::int64_t>(levels_.size()) * options_.plays;
   return options_.bots[static_cast<std::size_t>(task / perBot)];
 }
@@ -113,8 +113,18 @@ bool Simulation::KeepsReplayOf(const PlayResult& result) const {
 }
 
 void Simulation::PlayInWorker(std::int64_t task, const std::function<void(const std::string&)>& send) {
+  const SimulatedBot& bot = BotOf(task);
+  if (bot.ModelOnly() || options_.onModel) {
+    if (!modelRunner_)
+      modelRunner_.emplace(DataDir().string(), options_.mistakes, options_.failures, options_.streak);
+    const auto key = static_cast<std::size_t>((task / options_.plays) % static_cast<std::int64_t>(levels_.size()));
+    PlayResult result = modelRunner_->Play(key, LevelOf(task), bot, SeedOf(task), BotSeedOf(task));
+    result.index = task;
+    send("R " + result.ToJson().dump());
+    return;
+  }
   if (!runner_) runner_.emplace(*session_, settings_);
-  PlayResult result = runner_->Play(LevelOf(task), SeedOf(task), BotSeedOf(task), BotOf(task),
+  PlayResult result = runner_->Play(LevelOf(task), SeedOf(task), BotSeedOf(task), bot.Policy(),
                                     [&](const ReplayInput& input) { send("I " + ReplayInputJson(input).dump()); });
   result.index = task;
   if (KeepsReplayOf(result)) result.replay = nlohmann::json::parse(ReplayText(runner_->LastReplay()));
@@ -195,7 +205,7 @@ void Simulation::OnLost(std::int64_t task, const std::string& why) {
   crash.level = LevelOf(task).name;
   crash.seed = SeedOf(task);
   crash.botSeed = BotSeedOf(task);
-  crash.bot = BotPolicyName(BotOf(task));
+  crash.bot = BotOf(task).Name();
   crash.outcome = PlayResult::Outcome::Crashed;
   crash.failureCause = why;
   // What the worker had sent of the play before it died.
@@ -241,7 +251,7 @@ bool Simulation::Report() {
   std::vector<SimulationReport::Level> levels;
   for (const SimulatedLevel& level : levels_) levels.push_back({level.name, level.dataName, level.contentHash, {}, std::nullopt});
   std::vector<std::string> bots;
-  for (BotPolicy policy : options_.bots) bots.push_back(BotPolicyName(policy));
+  for (const SimulatedBot& bot : options_.bots) bots.push_back(bot.Name());
   const std::filesystem::path dataDir = DataDir();
   SimulationReport report = SimulationReport::From(bots, options_.seed, options_.plays, std::move(levels), results_,
                                                    crashes_, CurveBands::Load(dataDir));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "designer/ModelPlayRunner.h"
 #include "designer/PlayRunner.h"
 #include "designer/SimulateOptions.h"
 #include "designer/SimulationReport.h"
@@ -41,7 +42,7 @@ class Simulation {
  private:
   // Tasks run bot by bot, each over the levels in order, each level's plays in a row.
   const SimulatedLevel& LevelOf(std::int64_t task) const;
-  BotPolicy BotOf(std::int64_t task) const;
+  const SimulatedBot& BotOf(std::int64_t task) const;
   // The game's seed of a task (the fixed board's with --board-seed) and the bot's.
   std::int32_t SeedOf(std::int64_t task) const;
   std::int32_t BotSeedOf(std::int64_t task) const;
@@ -63,6 +64,7 @@ class Simulation {
   std::optional<GameSession> session_;
   std::vector<SimulatedLevel> levels_;
   std::optional<PlayRunner> runner_;  // made in each worker, at its first play
+  std::optional<ModelPlayRunner> modelRunner_;  // for the plays on the rules model
   std::vector<PlayResult> results_;
   std::vector<PlayResult> crashes_;
   std::map<std::int64_t, std::vector<nlohmann::json>> inputsSoFar_;  // per task under way

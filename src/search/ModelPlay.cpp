@@ -1,5 +1,6 @@
 #include "search/ModelPlay.h"
 
+#include "search/Planner.h"
 #include "search/Successors.h"
 
 namespace curbside::search {
@@ -55,6 +56,29 @@ ModelPlay ModelPlay::Bot(const RulesLevel& level, RulesState state, BotPolicy po
     play.moves.push_back(cell);
     play.Note(level, before, events, state, measure);
   }
+  play.end = state;
+  return play;
+}
+
+ModelPlay ModelPlay::Planned(const RulesLevel& level, RulesState state, int iterations, std::int32_t seed,
+                             bool measure) {
+  ModelPlay play;
+  Planner planner(level, iterations, seed);
+  TapEvents events;
+  while (state.outcome == Outcome::Playing && state.moves > 0) {
+    const int move = planner.Choose(state);
+    if (move == Planner::kNone) break;
+    play.moves.push_back(move);
+    if (move == Successor::kSettle) {
+      Rules::Settle(level, state);
+      continue;
+    }
+    const RulesState before = state;
+    events = Rules::Tap(level, state, move);
+    if (events.Refused()) break;
+    play.Note(level, before, events, state, measure);
+  }
+  SettleWhenStuck(level, state);
   play.end = state;
   return play;
 }

@@ -22,6 +22,9 @@ struct ModelPlay {
   // `measure`, counts the distinct outcomes at every tap too (a search of the children).
   static ModelPlay Bot(const rules::RulesLevel& level, rules::RulesState state, rules::BotPolicy policy,
                        double mistakes, std::int32_t botSeed, bool measure);
+  // Plays the planning bot (Planner, `iterations` a tap) from `state` to the end of the level.
+  static ModelPlay Planned(const rules::RulesLevel& level, rules::RulesState state, int iterations,
+                           std::int32_t seed, bool measure);
   // Plays the given moves from `state`, then lets the board settle; stops at a refused tap.
   static ModelPlay Moves(const rules::RulesLevel& level, rules::RulesState state, const std::vector<int>& moves);
 

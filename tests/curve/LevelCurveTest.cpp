@@ -1,8 +1,9 @@
 // Every shipped level plays within its difficulty band of levels/curve.bands, measured by
-// `curbside simulate` over a small fixed set of seeds (so the numbers never change between runs).
-// With so few plays a level passes when the 95 % interval of its measured win rate meets the
-// band; a level made much easier or harder than its band falls out of it. scripts/level-table
-// measures the same over 1000 plays.
+// `curbside simulate` on the rules model over a fixed set of seeds (so the numbers never change
+// between runs). A level passes when the 95 % interval of its measured win rate meets the band;
+// with 400 plays on the model (a few seconds for all levels) the interval is about 10 points
+// wide, so a level a band's width easier or harder than its band falls out of it.
+// scripts/level-table measures the same over 1000 plays.
 #include <fstream>
 #include <map>
 #include <set>
@@ -19,7 +20,7 @@ using testing::Quoted;
 using testing::RunGame;
 using testing::ScratchDir;
 
-constexpr int kPlays = 24;
+constexpr int kPlays = 400;
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -48,7 +49,7 @@ struct Measured {
 // rates by level name as simulate names them.
 std::map<std::string, Measured> Simulate(const ScratchDir& dir, const std::string& bot, const std::string& levels) {
   const auto out = dir / (bot + ".json");
-  const auto run = RunGame(dir, "simulate --data " + Quoted(GameDataDir()) + " " + levels + " --plays " +
+  const auto run = RunGame(dir, "simulate --data " + Quoted(GameDataDir()) + " " + levels + " --engine rules --plays " +
                                     std::to_string(kPlays) + " --seed 1 --jobs 2 --bot " + bot + " --json " +
                                     Quoted(out.string()));
   EXPECT_EQ(run.status, 0) << run.err;
@@ -108,6 +109,21 @@ TEST(LevelCurveTest, EveryLevelPlaysWithinItsBand) {
     EXPECT_GE(g->second.high, band["greedy_min"].get<double>())
         << name << ": the greedy bot won only " << g->second.rate * 100 << " % of " << kPlays << " plays";
   }
+}
+
+// The test has the power to see a change: the first hard level with four more moves (what one
+// designer's tweak might give it) is measured well above its band.
+TEST(LevelCurveTest, AHardLevelMadeEasierFallsOutOfItsBand) {
+  ScratchDir dir;
+  auto level = ReadJson(std::filesystem::path(GameDataDir()) / "first" / "08.json");
+  level["handler"]["Moves"] = level["handler"]["Moves"].get<int>() + 4;
+  const auto file = dir / "easier.json";
+  ScratchDir::Write(file, level.dump());
+  const auto rates = Simulate(dir, "novice", Quoted(file.string()));
+  ASSERT_EQ(rates.size(), 1u);
+  const auto curve = ReadJson(std::filesystem::path(GameDataDir()) / "curve.bands");
+  const double high = curve["bands"][curve["levels"]["first/08"].get<std::string>()]["novice"][1].get<double>();
+  EXPECT_GT(rates.begin()->second.low, high) << "the novice won " << rates.begin()->second.rate * 100 << " %";
 }
 
 }  // namespace

@@ -209,6 +209,31 @@ TEST(SimulateCommandTest, SeedsDifferPerLevelAndFilesPlayAtTheirPlace) {
   EXPECT_EQ(progression[DesignerLevel("OneBus.json").string()]["WinStreak"], 5);
 }
 
+// On the rules model the players that think join the ladder: the solver wins at least the seeds
+// the built-in bot wins, and the measures judge a level with no choice at all as failing.
+TEST(SimulateCommandTest, ThinkersJoinTheLadderAndALevelWithoutChoiceFails) {
+  ScratchDir dir;
+  const auto run = RunGame(dir, "simulate --data " + Quoted(GameDataDir()) + " " +
+                                    Quoted(DesignerLevel("OneColumn.json").string()) + " " +
+                                    Quoted(DesignerLevel("TwoBuses.json").string()) +
+                                    " --engine rules --plays 8 --jobs 2 --bot solver,planner:20,greedy,random --json " +
+                                    Quoted((dir / "run.json").string()));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto json = nlohmann::json::parse(ScratchDir::Read(dir / "run.json"));
+  ASSERT_EQ(json["runs"].size(), 4u);
+  EXPECT_EQ(json["bots"], nlohmann::json({"solver:20000", "planner:20", "greedy", "random"}));
+  for (std::size_t level = 0; level < 2; ++level) {
+    EXPECT_GE(json["runs"][0]["levels"][level]["wins"].get<int>(), json["runs"][2]["levels"][level]["wins"].get<int>());
+    EXPECT_TRUE(json["ladder"][level]["ladder_holds"].get<bool>()) << json["ladder"][level].dump();
+  }
+  const auto& oneColumn = json["runs"][2]["levels"][0];
+  EXPECT_DOUBLE_EQ(oneColumn["choices_per_tap"].get<double>(), 1.0);
+  const auto& verdict = json["ladder"][0]["verdict"];
+  EXPECT_FALSE(verdict["met"].get<bool>());
+  EXPECT_NE(verdict["misses"].dump().find("choices per tap 1.00 below 1.50"), std::string::npos) << verdict.dump();
+  EXPECT_GT(json["runs"][2]["levels"][1]["choices_per_tap"].get<double>(), 1.5);
+}
+
 // Two runs of two versions of a level, side by side in one report.
 TEST(SimulateCommandTest, CompareDrawsTwoRunsInOneReport) {
   ScratchDir dir;
