@@ -16,7 +16,8 @@ constexpr double kNameFont = 11.0;
 constexpr double kCharWidth = 6.2;  // [Units: px] of an 11 px sans-serif character, generously
 constexpr double kTurn = 50.0;      // [Units: degrees] the names' slant
 
-constexpr const char* kColours[] = {"#2a6fbb", "#2e9e44", "#c0392b", "#8e44ad", "#d68910", "#117a65"};
+// Apart from the verdict marks' green and red.
+constexpr const char* kColours[] = {"#2a6fbb", "#d68910", "#8e44ad", "#17a2b8", "#6d4c41", "#7f8c8d"};
 
 const char* ColourOf(std::size_t series) { return kColours[series % std::size(kColours)]; }
 

@@ -87,6 +87,12 @@ SolveResult Solver::Solve(const RulesState& start, const SearchBudget& budget) {
   // 1. The built-in bot's win, if it has one.
   const ModelPlay greedy = ModelPlay::Bot(level_, start, BotPolicy::Greedy, 0.0, 0, false);
   if (greedy.Won()) accept(greedy.moves);
+  // And the planning bot's, when it is better: it often wins where the bot's greed walks into a loss.
+  if (SolveBounds::Hopeless(level_, start).empty()) {
+    const ModelPlay planned = ModelPlay::Planned(level_, start, kPlannerIterations, 1, false);
+    if (planned.Won() && (result.verdict != SolveResult::Verdict::Won || planned.end.moves > result.movesLeft))
+      accept(planned.moves);
+  }
 
   // 2. A proof at the start.
   if (std::string why = SolveBounds::Hopeless(level_, start); !why.empty()) {

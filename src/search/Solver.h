@@ -27,7 +27,8 @@ struct SolveResult {
 
 // Searches the model for the taps that win with the most moves left. Every accepted tap spends
 // one move, so that is the win with the fewest taps:
-//   1. Incumbent: the built-in bot's play, a first win to beat.
+//   1. Incumbent: the better of the built-in bot's play and the planning bot's (Planner,
+//      kPlannerIterations rollouts a tap), a first win to beat.
 //   2. Proof: a state the bounds call hopeless (SolveBounds) ends the search at once.
 //   3. With no win yet, a depth-first search for any win over all the moves, on half the
 //      budget; searched to the end, it proves that nothing wins.
@@ -41,6 +42,8 @@ struct SolveResult {
 // allocation per node beyond the move lists of the current line, no file or clock but the budget's.
 class Solver {
  public:
+  static constexpr int kPlannerIterations = 64;
+
   // tableBits: the transposition table holds 2^tableBits entries (16 bytes each).
   Solver(const rules::RulesLevel& level, int tableBits = 20);
 
