@@ -17,7 +17,7 @@ using testing::ScratchDir;
 // The solver's script, played by the real game with the same seed, wins with the moves left the
 // solver found. (Levels on which the model and the scene agree tap for tap.)
 TEST(SolveCommandTest, ItsScriptWinsInTheGameWithTheSameMovesLeft) {
-  for (const char* name : {"first/02", "first/03", "first/12", "first/19"}) {
+  for (const char* name : {"first/02", "first/03", "first/14", "first/19"}) {
     ScratchDir dir;
     const std::string script = (dir / "win.script").string();
     const std::string json = (dir / "solve.json").string();
