@@ -122,16 +122,24 @@ function cellParts(token, palette, dealt) {
 }
 
 // Draws `rows` (token arrays, back row first) into the svg element, with the findings marked.
-// `dealt` (rows of colour digits, or null) colours the stacks whose colour the set-up draws.
-export function drawBoard(svg, rows, palette, findings, dealt) {
+// `dealt` (rows of colour digits, or null) colours the stacks whose colour the set-up draws;
+// `hint` (or '') is the tutorial's first hint, shown over the board as the game shows it.
+export function drawBoard(svg, rows, palette, findings, dealt, hint = '') {
   const columns = Math.max(1, ...rows.map((r) => (Array.isArray(r) ? r.length : 0)));
   const widthPx = columns * CELL;
   const heightPx = rows.length * CELL + DOCK;
-  svg.setAttribute('viewBox', `-8 -8 ${widthPx + 16} ${heightPx + 16}`);
+  const top = hint ? 44 : 0;
+  svg.setAttribute('viewBox', `-8 ${-8 - top} ${widthPx + 16} ${heightPx + 16 + top}`);
   // A small board grows to fill the view, but no cell beyond 1.4 times its drawn size.
   svg.style.maxWidth = `${Math.round((widthPx + 16) * 1.4)}px`;
   svg.style.maxHeight = `${Math.round((heightPx + 16) * 1.4)}px`;
-  const layers = [el('rect', { x: -8, y: -8, width: widthPx + 16, height: heightPx + 16, fill: look.floor })];
+  const layers = [el('rect', { x: -8, y: -8 - top, width: widthPx + 16, height: heightPx + 16 + top, fill: look.floor })];
+  if (hint) {
+    const text = el('text', { x: widthPx / 2, y: -top / 2 + 1, 'text-anchor': 'middle', 'font-size': 13, 'font-weight': 700,
+                              fill: '#1d2733', class: 'hint' });
+    text.textContent = hint.length > 70 ? hint.slice(0, 69) + '…' : hint;
+    layers.push(el('rect', { x: 0, y: -top + 4, width: widthPx, height: top - 14, rx: 8, fill: '#f4f1e8', stroke: look.slot }), text);
+  }
   rows.forEach((row, r) => {
     if (!Array.isArray(row)) return;
     row.forEach((token, c) => {

@@ -34,6 +34,7 @@ let check = null;
 let dealtBoard = null;
 let palette = {};
 let bands = {};
+let levelBands = {};  // a shipped level's band, by level name
 
 // The level file's text as it would be saved.
 function currentText() {
@@ -90,8 +91,9 @@ function dealtColours() {
 }
 
 function renderBoard() {
+  const first = steps(state.level)[0];
   drawBoard($('board'), state.level.rows, palette, state.rawText === null ? state.findings : [],
-            $('dealt').checked ? dealtColours() : null);
+            $('dealt').checked ? dealtColours() : null, first && typeof first.hint === 'string' ? first.hint : '');
   const columns = width(state.level);
   $('size-label').textContent = `${columns} x ${state.level.rows.length} cells`;
 }
@@ -429,6 +431,11 @@ function shippedLevels() {
 
 function openShipped(name) {
   const text = core.FS.readFile(`/levels/${name}.json`, { encoding: 'utf8' });
+  // A shipped level is judged by its own band.
+  if (levelBands[name] in bands) {
+    state.band = levelBands[name];
+    $('band').value = state.band;
+  }
   replaceDocument(text, `${name.split('/').pop()}.json`);
 }
 
@@ -680,7 +687,9 @@ async function start() {
   check = core.cwrap('curbside_editor_check', 'string', ['string']);
   dealtBoard = core.cwrap('curbside_editor_dealt_board', 'string', ['string', 'number']);
   palette = paletteOf(JSON.parse(core.FS.readFile('/levels/scene.json', { encoding: 'utf8' })), COLOR_NAMES);
-  bands = JSON.parse(core.FS.readFile('/levels/curve.bands', { encoding: 'utf8' })).bands;
+  const curve = JSON.parse(core.FS.readFile('/levels/curve.bands', { encoding: 'utf8' }));
+  bands = curve.bands;
+  levelBands = curve.levels || {};
   for (const name of shippedLevels()) {
     $('shipped').append(Object.assign(document.createElement('option'), { value: name, textContent: name }));
   }
