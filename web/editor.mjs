@@ -723,12 +723,19 @@ const ready = start().then(() => performance.now(), (error) => {
 window.curbsideEditor = {
   // Resolves, with the page's clock, once the editor takes edits.
   ready,
-  // Opens a level file's text as a new edit (undo goes back to what was there).
-  load: (text) => replaceDocument(String(text)),
+  // Opens a level file's text as a new edit (undo goes back to what was there); resolves once
+  // the editor has it.
+  load: async (text) => {
+    await ready;
+    replaceDocument(String(text));
+  },
   // The level file's text, as Save writes it.
   level: () => currentText(),
   // What `curbside check` finds in it: [{row, column, severity, text, line}].
-  findings: () => structuredClone(runCheck()),
+  findings: () => {
+    if (!check) throw new Error('the editor is not ready yet: await window.curbsideEditor.ready');
+    return structuredClone(runCheck());
+  },
   // The live figures: {available, band, bots: {NAME: {plays, wins, win_rate, win_rate_low,
   // win_rate_high, moves_left_p50}}, solver}.
   stats: () => statsSnapshot(),
