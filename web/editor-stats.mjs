@@ -3,6 +3,9 @@
 // simulate's table does (LevelStats and CurveBands, in the editor's WebAssembly) and refined as
 // the plays come in; and the solver's verdict for a new player's seed, in a worker of its own.
 export const BOTS = ['novice', 'greedy', 'random'];
+// The planning bot (simulate's `planner`, 200 iterations a tap) thinks hundreds of times longer
+// a play: it plays a tenth as many seeds, in a worker of its own, one seed at a time.
+export const PLANNER = 'planner';
 // Plays per bot: 1000, as scripts/level-table plays each level, or the page address's
 // ?plays=N (1 to 10000).
 const PLAYS = (() => {
@@ -13,6 +16,7 @@ const CHUNK = 10;          // seeds a worker plays per bot before it posts
 const MISTAKES = 0.25;     // the novice's, as simulate's default
 const PLAYER_SEED = 1;     // a new player's: the game seeds a level file with the saved level + 1
 const SOLVE_SECONDS = 3;   // the solver's time for a draft
+const PLANNER_PLAYS = Math.max(1, Math.round(PLAYS / 10));
 
 export class LiveStats {
   // summarise({BOT: plays}) -> {bots: {BOT: simulate's figures}, misses: [of the band]};
@@ -22,6 +26,8 @@ export class LiveStats {
     this.onChange = onChange;
     this.solver = null;
     this.solving = false;
+    this.planner = new Worker(new URL('./editor-worker.mjs', import.meta.url), { type: 'module' });
+    this.planner.onmessage = (event) => this.receive(event.data);
     const count = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
     this.workers = [];
     for (let i = 0; i < count; ++i) {
@@ -38,12 +44,13 @@ export class LiveStats {
   reset(status) {
     this.status = status;  // idle, running, done, stopped, refused
     this.reason = '';
-    this.plays = Object.fromEntries(BOTS.map((bot) => [bot, []]));
+    this.plays = Object.fromEntries([...BOTS, PLANNER].map((bot) => [bot, []]));
     this.summaries = null;
     this.finished = 0;
     this.editAt = 0;
     this.firstFiguresMs = null;
     this.doneMs = null;
+    this.plannerDoneMs = null;
     this.solved = null;
   }
 
@@ -71,6 +78,8 @@ export class LiveStats {
       type: 'play', id, text, bots: BOTS, seed: 1, plays: PLAYS, chunk: CHUNK, worker: i,
       workers: this.workers.length, mistakes: MISTAKES, failures: 0,
     }));
+    this.planner.postMessage({ type: 'play', id, text, bots: [PLANNER], seed: 1, plays: PLANNER_PLAYS, chunk: 1, worker: 0,
+                               workers: 1, mistakes: MISTAKES, failures: 0, planner: true });
     this.solverWorker().postMessage({ type: 'solve', id, text, seed: PLAYER_SEED, seconds: SOLVE_SECONDS });
     this.solving = true;
   }
@@ -81,7 +90,7 @@ export class LiveStats {
     this.text = null;
     this.reset('stopped');
     this.reason = reason;
-    for (const worker of this.workers) worker.postMessage({ type: 'stop', id });
+    for (const worker of [...this.workers, this.planner]) worker.postMessage({ type: 'stop', id });
   }
 
   fail(reason) {
@@ -100,12 +109,14 @@ export class LiveStats {
       this.solving = false;
       this.solved = { seed: PLAYER_SEED, ...message.result, ms: performance.now() - this.editAt };
     } else if (message.type === 'done') {
-      if (++this.finished === this.workers.length) {
+      if (message.planner) {
+        this.plannerDoneMs = performance.now() - this.editAt;
+      } else if (++this.finished === this.workers.length) {
         this.status = 'done';
         this.doneMs = performance.now() - this.editAt;
       }
     } else {
-      for (const bot of BOTS) this.plays[bot].push(...JSON.parse(message.results[bot]));
+      for (const [bot, results] of Object.entries(message.results)) this.plays[bot].push(...JSON.parse(results));
       if (this.firstFiguresMs === null) this.firstFiguresMs = performance.now() - this.editAt;
     }
     this.summaries = null;
@@ -115,7 +126,8 @@ export class LiveStats {
   // simulate's figures per bot for the plays so far, and what they miss of `band`.
   figures(band) {
     if (!this.summaries || this.summaries.band !== band) {
-      const plays = Object.fromEntries(BOTS.filter((bot) => this.plays[bot].length > 0).map((bot) => [bot, this.plays[bot]]));
+      const plays = Object.fromEntries([...BOTS, PLANNER].filter((bot) => this.plays[bot].length > 0)
+        .map((bot) => [bot, this.plays[bot]]));
       this.summaries = { band, ...this.summarise(plays, band) };
       if (Object.keys(plays).length === 0) this.summaries.misses = null;
     }

@@ -41,5 +41,5 @@ self.onmessage = async ({ data: job }) => {
     await yieldToMessages();
     if (job.id !== current) return;
   }
-  postMessage({ type: 'done', id: job.id });
+  postMessage({ type: 'done', id: job.id, planner: job.planner === true });
 };

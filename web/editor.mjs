@@ -4,7 +4,7 @@
 // in IndexedDB. window.curbsideEditor is the hook for scripts and tests (README.md).
 import createEditorModule from './editor-core.mjs';
 import { cellAt, cellCentre, drawBoard, paletteOf } from './editor-board.mjs';
-import { BOTS, LiveStats } from './editor-stats.mjs';
+import { BOTS, LiveStats, PLANNER } from './editor-stats.mjs';
 import {
   CELL_KINDS, COLOR_NAMES, HANDLER_DEFAULTS, addColumn, addRow, formatLevel, handlerValue, newLevel,
   parseLevel, removeColumn, removeRow, setCell, setHandlerValue, tokenFor, width,
@@ -492,8 +492,7 @@ function statsSnapshot() {
     // The design measures, from the greedy bot's plays as simulate takes them.
     design: greedy ? { choices_per_tap: greedy.choices_per_tap, wasted_tap_share: greedy.wasted_tap_share,
                        dock_filled_share: greedy.dock_filled_share } : null,
-    // Not in this build yet: a planning bot.
-    planner: null,
+    planner_plays_ms: stats ? stats.plannerDoneMs : null,
   };
 }
 
@@ -518,7 +517,7 @@ function renderStats() {
     statsQueued = false;
     const snapshot = statsSnapshot();
     const root = $('stats-figures');
-    const rows = BOTS.filter((bot) => snapshot.bots[bot]).map((bot) => {
+    const rows = [...BOTS, PLANNER].filter((bot) => snapshot.bots[bot]).map((bot) => {
       const f = snapshot.bots[bot];
       const row = document.createElement('tr');
       row.dataset.bot = bot;
@@ -564,9 +563,6 @@ function renderStats() {
           `${(snapshot.all_plays_ms / 1000).toFixed(1)} s` : '') + ` (rules model, ${stats.workers.length} workers).`;
       parts.push(timing);
     }
-    const later = Object.assign(document.createElement('p'), { className: 'note' });
-    later.textContent = 'Not in this build yet: a planning bot.';
-    parts.push(later);
     root.replaceChildren(...parts);
   });
 }

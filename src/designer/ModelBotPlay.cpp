@@ -6,8 +6,11 @@
 namespace curbside {
 
 PlayResult ModelBotPlay::Play(const rules::RulesLevel& level, std::int32_t seed, const ModelBotSettings& settings) {
-  const search::ModelPlay play = search::ModelPlay::Bot(level, rules::Rules::Start(level, seed, settings.progress),
-                                                        settings.policy, settings.mistakes, seed, /*measure=*/true);
+  const rules::RulesState start = rules::Rules::Start(level, seed, settings.progress);
+  const search::ModelPlay play =
+      settings.plannerIterations > 0
+          ? search::ModelPlay::Planned(level, start, settings.plannerIterations, seed, /*measure=*/true)
+          : search::ModelPlay::Bot(level, start, settings.policy, settings.mistakes, seed, /*measure=*/true);
   PlayResult result;
   result.seed = seed;
   result.taps = play.taps;

@@ -12,12 +12,13 @@ namespace curbside {
 struct ModelBotSettings {
   rules::BotPolicy policy = rules::BotPolicy::Greedy;
   double mistakes = 0.25;          // novice only, [Limit: 0 .. 1]
+  int plannerIterations = 0;       // above 0: the planning bot (search::Planner) plays instead
   rules::RulesProgress progress;   // failures, win streak, saved level
 };
 
 // One play of a level on the rules model, from Start with the play's seed to its end
-// (search::ModelPlay::Bot, as the designer's other model tools play), the bot drawing from its
-// own generator seeded by the play's seed. What the level editor's workers run, thousands of
+// (search::ModelPlay::Bot or ::Planned, as `simulate --engine rules` plays), the bot drawing
+// from its own generator seeded by the play's seed. What the level editor's workers run, thousands of
 // plays a second, where `simulate` plays the scene.
 class ModelBotPlay {
  public:

@@ -265,18 +265,19 @@ test('the editor paints a board by pointer, plays it in the game, saves a file c
     };
     const figuresOf = () => editor.waitForFunction(() => {
       const stats = window.curbsideEditor.stats();
-      return stats.bots.novice && stats.bots.greedy && stats.bots.random ? stats : null;
+      return stats.bots.novice && stats.bots.greedy && stats.bots.random && stats.bots.planner ? stats : null;
     }, null, { timeout: frameTimeout }).then((handle) => handle.jsonValue());
     // 400 passengers in 6 moves: nobody wins.
     await setField('#field-Moves', '6');
     await setField('#field-ObjectiveAmount', '400');
     const hopeless = await figuresOf();
-    for (const bot of ['novice', 'greedy', 'random']) {
+    for (const bot of ['novice', 'greedy', 'random', 'planner']) {
       const f = hopeless.bots[bot];
       assert.ok(f.plays > 0 && f.plays <= 200, `${bot}: ${JSON.stringify(f)}`);
       assert.equal(f.wins, 0, `${bot}: ${JSON.stringify(f)}`);
       assert.equal(f.moves_left.p50, null);
-      assert.ok(f.win_rate_high > 0 && f.win_rate_high < 0.2, `${bot}: ${JSON.stringify(f)}`);
+      // Wilson's 95 % interval of no win in n plays reaches z² / (n + z²).
+      assert.ok(Math.abs(f.win_rate_high - 1.96 ** 2 / (f.plays + 1.96 ** 2)) < 1e-3, `${bot}: ${JSON.stringify(f)}`);
     }
     assert.ok(hopeless.band_misses.length > 0, 'a level nobody wins misses the medium band');
     // The solver proves it for a new player's seed.
@@ -289,7 +290,7 @@ test('the editor paints a board by pointer, plays it in the game, saves a file c
     // One bus of eight from a blue front row: the greedy bot wins nearly always.
     await setField('#field-ObjectiveAmount', '8');
     const short = await figuresOf();
-    for (const bot of ['novice', 'greedy', 'random']) {
+    for (const bot of ['novice', 'greedy', 'random', 'planner']) {
       const f = short.bots[bot];
       assert.ok(f.wins <= f.plays && Math.abs(f.win_rate - f.wins / f.plays) < 1e-4, `${bot}: ${JSON.stringify(f)}`);
       assert.ok(f.win_rate_low <= f.win_rate && f.win_rate <= f.win_rate_high, `${bot}: ${JSON.stringify(f)}`);

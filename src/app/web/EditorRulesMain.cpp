@@ -16,12 +16,19 @@ namespace {
 std::optional<curbside::rules::RulesLevel> level;
 std::string reply;  // the last text handed to the worker; valid until the next call
 
-std::optional<curbside::rules::BotPolicy> PolicyNamed(const std::string& name) {
+// The planning bot's iterations a tap: simulate's default for `planner`.
+constexpr int kPlannerIterations = 200;
+
+// The players of simulate's ladder by name: "greedy", "novice", "random", "planner".
+std::optional<curbside::ModelBotSettings> PlayerNamed(const std::string& name) {
   using curbside::rules::BotPolicy;
-  if (name == "greedy") return BotPolicy::Greedy;
-  if (name == "novice") return BotPolicy::Novice;
-  if (name == "random") return BotPolicy::Random;
-  return std::nullopt;
+  curbside::ModelBotSettings settings;
+  if (name == "greedy") settings.policy = BotPolicy::Greedy;
+  else if (name == "novice") settings.policy = BotPolicy::Novice;
+  else if (name == "random") settings.policy = BotPolicy::Random;
+  else if (name == "planner") settings.plannerIterations = kPlannerIterations;
+  else return std::nullopt;
+  return settings;
 }
 
 }  // namespace
@@ -40,15 +47,14 @@ EMSCRIPTEN_KEEPALIVE const char* curbside_rules_prepare(const char* levelText) {
   return reply.c_str();
 }
 
-// Plays seeds first .. first + count - 1 with the bot `policy` ("greedy", "novice", "random");
-// a JSON array of the plays' results (PlayResult::ToJson, level "draft"). "null" without a level
-// or with an unknown bot.
-EMSCRIPTEN_KEEPALIVE const char* curbside_rules_play(const char* policy, int first, int count, double mistakes,
+// Plays seeds first .. first + count - 1 with the player `bot` ("greedy", "novice", "random",
+// "planner"); a JSON array of the plays' results (PlayResult::ToJson, level "draft"). "null"
+// without a level or with an unknown player.
+EMSCRIPTEN_KEEPALIVE const char* curbside_rules_play(const char* bot, int first, int count, double mistakes,
                                                      int failures) {
-  const std::optional<curbside::rules::BotPolicy> bot = PolicyNamed(policy);
-  if (!level || !bot) return "null";
-  curbside::ModelBotSettings settings;
-  settings.policy = *bot;
+  std::optional<curbside::ModelBotSettings> player = PlayerNamed(bot);
+  if (!level || !player) return "null";
+  curbside::ModelBotSettings settings = *player;
   settings.mistakes = mistakes;
   settings.progress.failures = failures;
   nlohmann::json plays = nlohmann::json::array();
