@@ -4,6 +4,7 @@
 #include "presentation/AnalyticsManager.h"
 #include "presentation/ColorSymbol.h"
 #include "presentation/ConfettiBurst.h"
+#include "presentation/DockSlotDisplay.h"
 #include "presentation/HapticsManager.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIGoToObjective.h"
@@ -23,6 +24,7 @@ void RegisterPresentationComponents(ComponentRegistry& registry) {
   registry.Register<ConfettiBurst>("ConfettiBurst");
   registry.Register<ColorSymbol>("ColorSymbol");
   registry.Register<TutorialPointer>("TutorialPointer");
+  registry.Register<DockSlotDisplay>("DockSlotDisplay");
 }
 
 }  // namespace curbside

@@ -1,6 +1,7 @@
 #include "platform/animation/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -43,7 +44,22 @@ float Animator::SquashAge() const {
   return age >= 0.0f && age < kSquashSeconds ? age : -1.0f;
 }
 
+void Animator::SetDrawPlacement(glm::vec3 offset, float scale) {
+  _drawOffsetTarget = offset;
+  _drawScaleTarget = scale;
+}
+
 void Animator::OnLateTick() {
+  // Ease the drawn placement (unscaled: a paused game still settles its figures).
+  if (_drawOffset != _drawOffsetTarget || _drawScale != _drawScaleTarget) {
+    const float step = std::min(1.0f, time().UnscaledDeltaTime() * 12.0f);
+    _drawOffset += (_drawOffsetTarget - _drawOffset) * step;
+    _drawScale += (_drawScaleTarget - _drawScale) * step;
+    if (glm::length(_drawOffset - _drawOffsetTarget) < 1e-3f && std::abs(_drawScale - _drawScaleTarget) < 1e-3f) {
+      _drawOffset = _drawOffsetTarget;
+      _drawScale = _drawScaleTarget;
+    }
+  }
   const glm::vec3 position = transform().Position();
   if (_hasLastPosition) {
     const float moved = glm::length(glm::vec2(position.x - _lastPosition.x, position.z - _lastPosition.z));

@@ -42,6 +42,12 @@ class Animator : public Component {
   void Squash(float delay);
   // Seconds since the squash began while it lasts (below kSquashSeconds), else a negative number.
   float SquashAge() const;
+  // Where the figure is drawn, apart from where its object is: `offset` (world units) and
+  // `scale` around its feet. The drawing eases there over about a sixth of a second, so a figure
+  // handed a new placement glides rather than jumps. Presentation only.
+  void SetDrawPlacement(glm::vec3 offset, float scale);
+  glm::vec3 DrawOffset() const { return _drawOffset; }
+  float DrawScale() const { return _drawScale; }
 
  protected:
   void OnDisabled() override;
@@ -54,6 +60,8 @@ class Animator : public Component {
   double _travelled = 0.0;
   float _shakeStart = -1.0f;  // scaled time since level load; negative: none
   float _squashStart = -1.0f;  // the same
+  glm::vec3 _drawOffset{0.0f}, _drawOffsetTarget{0.0f};
+  float _drawScale = 1.0f, _drawScaleTarget = 1.0f;
 };
 
 }  // namespace curbside

@@ -83,13 +83,19 @@ glm::mat4 SceneDrawList::Animated(const Renderer& renderer, const glm::mat4& mod
   FigureMotion::Flags flags{animator->GetBool("Walk"), animator->GetBool("Sit"), animator->GetBool("Down")};
   const float shake = animator->ShakeAge();
   const float squash = animator->SquashAge();
-  if (!flags.walk && !flags.sit && !flags.down && !pickable && shake < 0.0f && squash < 0.0f) return model;
+  const glm::vec3 placed = animator->DrawOffset();
+  const float placedScale = animator->DrawScale();
+  const bool replaced = placed != glm::vec3(0.0f) || placedScale != 1.0f;
+  if (!flags.walk && !flags.sit && !flags.down && !pickable && !replaced && shake < 0.0f && squash < 0.0f) return model;
   const glm::mat4 frame = WorldMatrix(animator->transform());
+  const glm::mat4 placement = glm::scale(glm::translate(glm::mat4(1.0f), placed), glm::vec3(placedScale));
   const glm::mat4 lift = pickable && !flags.walk ? FigureMotion::PickableLift(seconds) : glm::mat4(1.0f);
   const glm::mat4 motion = lift * FigureMotion::Shake(shake, Animator::kShakeSeconds) *
                            FigureMotion::Squash(squash, Animator::kSquashSeconds) *
                            FigureMotion::Offset(flags, MeshPose::StepPhase(PoseOf(renderer)));
-  return frame * motion * glm::inverse(frame) * model;
+  // The placement is in world units: applied outside the animator's own frame, scaled about its feet.
+  const glm::mat4 atFeet = glm::translate(glm::mat4(1.0f), animator->transform().Position());
+  return atFeet * placement * glm::inverse(atFeet) * frame * motion * glm::inverse(frame) * model;
 }
 
 std::optional<DrawItem> SceneDrawList::ItemOf(Renderer& renderer, float seconds) {
