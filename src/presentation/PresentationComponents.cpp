@@ -2,12 +2,14 @@
 
 #include "platform/data/ComponentRegistry.h"
 #include "presentation/AnalyticsManager.h"
+#include "presentation/BusDisplay.h"
 #include "presentation/ColorSymbol.h"
 #include "presentation/ConfettiBurst.h"
 #include "presentation/DockSlotDisplay.h"
 #include "presentation/HapticsManager.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIGoToObjective.h"
+#include "presentation/StartHintGate.h"
 #include "presentation/TutorialPointer.h"
 #include "presentation/UIHandler.h"
 #include "presentation/UIObjectiveHandler.h"
@@ -25,6 +27,8 @@ void RegisterPresentationComponents(ComponentRegistry& registry) {
   registry.Register<ColorSymbol>("ColorSymbol");
   registry.Register<TutorialPointer>("TutorialPointer");
   registry.Register<DockSlotDisplay>("DockSlotDisplay");
+  registry.Register<BusDisplay>("BusDisplay");
+  registry.Register<StartHintGate>("StartHintGate");
 }
 
 }  // namespace curbside

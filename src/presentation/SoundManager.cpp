@@ -29,6 +29,7 @@ void SoundManager::Describe(FieldTable<SoundManager>& t) {
       .Field("VictorySound", &SoundManager::VictorySound)
       .Field("FailureSound", &SoundManager::FailureSound)
       .Field("RefusedSound", &SoundManager::RefusedSound)
+      .Field("HornSound", &SoundManager::HornSound)
       .Field("DISABLE", &SoundManager::DISABLE);
 }
 
@@ -97,6 +98,10 @@ void SoundManager::PlayItemDropSound() {
 
 void SoundManager::PlayRefusedSound() {
   if (SoundManager* manager = Instance()) manager->PlaySound(manager->RefusedSound);
+}
+
+void SoundManager::PlayHornSound() {
+  if (SoundManager* manager = Instance()) manager->PlaySound(manager->HornSound);
 }
 
 void SoundManager::PlayMatchSound() {

@@ -31,6 +31,7 @@ class SoundManager : public Component {
   AudioClipRef VictorySound;
   AudioClipRef FailureSound;
   AudioClipRef RefusedSound;  // a tap the board refuses
+  AudioClipRef HornSound;     // a full bus pulling away
   bool DISABLE = false;  // keeps effects off whatever the saved setting says
 
   static void Describe(FieldTable<SoundManager>& t);
@@ -55,6 +56,7 @@ class SoundManager : public Component {
   static void PlayVictorySound();  // nothing without a manager
   static void PlayFailureSound();  // nothing without a manager
   void PlayRefusedSound();
+  void PlayHornSound();
 
   // Fades "FXVolume" to FadeOutVolume over FadeOutSeconds; nothing without Audio or while off.
   void FadeOut();

@@ -26,6 +26,7 @@ namespace curbside {
 namespace {
 
 constexpr std::string_view kCrossName = "Cross";
+constexpr std::string_view kCaptionName = "Caption";
 
 struct ButtonOperation {
   std::string_view operation;
@@ -218,15 +219,30 @@ void UIHandler::ApplySettings() {
 void UIHandler::OnHapticsToggled(bool disabled) {
   if (HapticsManager* haptics = HapticsManager::Instance()) haptics->EnableDisableHaptics(!disabled);
   if (GameObject* cross = FindObject(HapticsToggle.Get(), std::string(kCrossName))) cross->SetActive(disabled);
+  ShowState(HapticsToggle.Get(), !disabled);
+}
+
+void UIHandler::ShowState(GameObject* toggle, bool on) {
+  // The caption says the state in words too: "Sound on", "Sound off".
+  GameObject* caption = FindObject(toggle, std::string(kCaptionName));
+  Text* text = caption ? caption->GetComponent<Text>() : nullptr;
+  if (!text) return;
+  std::string name = text->Content;
+  for (const std::string_view suffix : {std::string_view(" on"), std::string_view(" off")})
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      name.resize(name.size() - suffix.size());
+  text->Content = name + (on ? " on" : " off");
 }
 
 void UIHandler::OnSoundToggled(bool toggle) {
   if (SoundManager* sound = SoundManager::Instance()) sound->EnableDisable(!toggle);
   if (GameObject* cross = FindObject(SoundsToggle.Get(), std::string(kCrossName))) cross->SetActive(toggle);
+  ShowState(SoundsToggle.Get(), !toggle);
 }
 
 void UIHandler::OnSymbolsToggled(bool on) {
   if (GameObject* cross = FindObject(SymbolsToggle.Get(), std::string(kCrossName))) cross->SetActive(!on);
+  ShowState(SymbolsToggle.Get(), on);
 }
 
 void UIHandler::OnStart(GameEvents::Start) { SetShown(StartScreen, false); }

@@ -76,6 +76,8 @@ class UIHandler : public Component {
   // `parent` itself, then its descendants depth first, inactive ones included: the first object
   // named exactly `name`, or null. Null parent gives null.
   static GameObject* FindObject(GameObject* parent, const std::string& name);
+  // Writes " on" or " off" after the name on a settings toggle's caption.
+  static void ShowState(GameObject* toggle, bool on);
 
  protected:
   void OnCreated() override;

@@ -36,7 +36,10 @@ float Animator::ShakeAge() const {
   return age >= 0.0f && age < kShakeSeconds ? age : -1.0f;
 }
 
-void Animator::Squash(float delay) { _squashStart = time().TimeSinceLevelLoad() + std::max(delay, 0.0f); }
+void Animator::Squash(float delay, float strength) {
+  _squashStart = time().TimeSinceLevelLoad() + std::max(delay, 0.0f);
+  _squashStrength = strength;
+}
 
 float Animator::SquashAge() const {
   if (_squashStart < 0.0f) return -1.0f;

@@ -37,9 +37,10 @@ class Animator : public Component {
   void Shake();
   // Seconds since the shake began while it lasts (below kShakeSeconds), else a negative number.
   float ShakeAge() const;
-  // A squash and spring back of the drawn figure ("taken"), from `delay` seconds on (scaled);
-  // its object stays where it is.
-  void Squash(float delay);
+  // A squash and spring back of the drawn figure ("taken"), from `delay` seconds on (scaled),
+  // `strength` times the full squash; its object stays where it is.
+  void Squash(float delay, float strength = 1.0f);
+  float SquashStrength() const { return _squashStrength; }
   // Seconds since the squash began while it lasts (below kSquashSeconds), else a negative number.
   float SquashAge() const;
   // Where the figure is drawn, apart from where its object is: `offset` (world units) and
@@ -60,6 +61,7 @@ class Animator : public Component {
   double _travelled = 0.0;
   float _shakeStart = -1.0f;  // scaled time since level load; negative: none
   float _squashStart = -1.0f;  // the same
+  float _squashStrength = 1.0f;
   glm::vec3 _drawOffset{0.0f}, _drawOffsetTarget{0.0f};
   float _drawScale = 1.0f, _drawScaleTarget = 1.0f;
 };

@@ -132,8 +132,19 @@ AudioClip ClipSynth::RefusedBuzz() const {
   return b.Finish(RefusedBuzzName, 0.6f);
 }
 
+AudioClip ClipSynth::Horn() const {
+  // Two reedy notes a major third apart sounding together, twice: "beep-beep".
+  Buffer b(sampleRate_, 0.4);
+  for (double start : {0.0, 0.2}) {
+    for (double note : {392.0, 493.9})
+      b.Add({.start = start, .duration = 0.16, .from = note, .to = note, .amplitude = 0.5, .attack = 0.008,
+             .decay = 0.4, .partials = {1.0, 0.5, 0.35, 0.2, 0.1}});
+  }
+  return b.Finish(HornName, 0.6f);
+}
+
 std::vector<AudioClip> ClipSynth::All() const {
-  return {PickUpClick(), BoardingPop(), Match(), VictoryJingle(), FailureTone(), RefusedBuzz()};
+  return {PickUpClick(), BoardingPop(), Match(), VictoryJingle(), FailureTone(), RefusedBuzz(), Horn()};
 }
 
 }  // namespace curbside

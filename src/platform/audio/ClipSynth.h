@@ -16,6 +16,7 @@ class ClipSynth {
   static constexpr std::string_view VictoryJingleName = "victory_jingle";
   static constexpr std::string_view FailureToneName = "failure_tone";
   static constexpr std::string_view RefusedBuzzName = "refused_buzz";
+  static constexpr std::string_view HornName = "horn";
 
   // sampleRate: Hz, > 0.
   explicit ClipSynth(int sampleRate = 44100);
@@ -26,6 +27,7 @@ class ClipSynth {
   AudioClip VictoryJingle() const;  // about 0.8 s: a rising major arpeggio
   AudioClip FailureTone() const;    // about 0.75 s: a tone sliding down two octaves
   AudioClip RefusedBuzz() const;    // about 0.16 s: two low, buzzy notes, the second lower ("uh-uh")
+  AudioClip Horn() const;           // about 0.4 s: a friendly two-note honk, a full bus leaving
 
   std::vector<AudioClip> All() const;  // every clip, in the order above
 

@@ -25,7 +25,8 @@ const std::vector<AudioClip>& Clips() {
                                   Renamed(synth.Match(), EffectClips::MatchMade),
                                   Renamed(synth.VictoryJingle(), EffectClips::Victory),
                                   Renamed(synth.FailureTone(), EffectClips::Failure),
-                                  Renamed(synth.RefusedBuzz(), EffectClips::Refused)};
+                                  Renamed(synth.RefusedBuzz(), EffectClips::Refused),
+                                  Renamed(synth.Horn(), EffectClips::Horn)};
   }();
   return clips;
 }

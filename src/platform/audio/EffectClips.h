@@ -15,6 +15,7 @@ class EffectClips {
   static constexpr std::string_view Victory = "Victory";        // ClipSynth::VictoryJingle
   static constexpr std::string_view Failure = "Failure";        // ClipSynth::FailureTone
   static constexpr std::string_view Refused = "Refused";        // ClipSynth::RefusedBuzz
+  static constexpr std::string_view Horn = "Horn";              // ClipSynth::Horn
 
   static constexpr int SampleRate = 44100;  // Hz
 

@@ -34,11 +34,11 @@ glm::mat4 FigureMotion::PickableLift(float seconds) {
   return glm::translate(glm::mat4(1.0f), {0.0f, kPickableLift + kPickableBob * wave, 0.0f});
 }
 
-glm::mat4 FigureMotion::Squash(float age, float seconds) {
+glm::mat4 FigureMotion::Squash(float age, float seconds, float strength) {
   if (age < 0.0f || seconds <= 0.0f) return glm::mat4(1.0f);
   // A damped spring: down first, then a smaller overshoot up, then still.
   const float t = age / seconds;
-  const float spring = -kSquash * std::exp(-4.0f * t) * std::cos(6.2831853f * 1.5f * t);
+  const float spring = -kSquash * strength * std::exp(-4.0f * t) * std::cos(6.2831853f * 1.5f * t);
   const float height = 1.0f + spring;
   const float width = 1.0f / std::sqrt(std::max(height, 0.2f));  // keeps its volume
   return glm::scale(glm::mat4(1.0f), {width, height, width});

@@ -37,7 +37,7 @@ class FigureMotion {
   static glm::mat4 PickableLift(float seconds);
   // A taken figure squashes and springs back past its height, `age` seconds in
   // (Animator::SquashAge), settling over `seconds`; the identity for a negative age.
-  static glm::mat4 Squash(float age, float seconds);
+  static glm::mat4 Squash(float age, float seconds, float strength = 1.0f);
 };
 
 }  // namespace curbside

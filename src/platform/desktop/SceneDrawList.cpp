@@ -91,7 +91,7 @@ glm::mat4 SceneDrawList::Animated(const Renderer& renderer, const glm::mat4& mod
   const glm::mat4 placement = glm::scale(glm::translate(glm::mat4(1.0f), placed), glm::vec3(placedScale));
   const glm::mat4 lift = pickable && !flags.walk ? FigureMotion::PickableLift(seconds) : glm::mat4(1.0f);
   const glm::mat4 motion = lift * FigureMotion::Shake(shake, Animator::kShakeSeconds) *
-                           FigureMotion::Squash(squash, Animator::kSquashSeconds) *
+                           FigureMotion::Squash(squash, Animator::kSquashSeconds, animator->SquashStrength()) *
                            FigureMotion::Offset(flags, MeshPose::StepPhase(PoseOf(renderer)));
   // The placement is in world units: applied outside the animator's own frame, scaled about its feet.
   const glm::mat4 atFeet = glm::translate(glm::mat4(1.0f), animator->transform().Position());

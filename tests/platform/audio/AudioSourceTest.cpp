@@ -28,7 +28,8 @@ class AudioSourceTest : public ::testing::Test {
 
 TEST_F(AudioSourceTest, EngineHoldsEveryEffectClipUnderItsSceneName) {
   const std::string_view names[] = {EffectClips::ItemPickUp, EffectClips::ItemDrop, EffectClips::MatchMade,
-                                    EffectClips::Victory, EffectClips::Failure, EffectClips::Refused};
+                                    EffectClips::Victory, EffectClips::Failure, EffectClips::Refused,
+                                    EffectClips::Horn};
   std::vector<AudioClip> synthesised = ClipSynth(EffectClips::SampleRate).All();
   ASSERT_EQ(synthesised.size(), std::size(names));
   for (std::size_t i = 0; i < std::size(names); ++i) {

@@ -37,7 +37,8 @@ TEST(ClipSynthTest, EveryClipIsAudibleWithinFullScaleAndOfItsLength) {
                         {ClipSynth::MatchName, 0.2f, 0.5f},
                         {ClipSynth::VictoryJingleName, 0.5f, 1.2f},
                         {ClipSynth::FailureToneName, 0.5f, 1.2f},
-                        {ClipSynth::RefusedBuzzName, 0.1f, 0.25f}};
+                        {ClipSynth::RefusedBuzzName, 0.1f, 0.25f},
+                        {ClipSynth::HornName, 0.3f, 0.6f}};
   std::vector<AudioClip> clips = ClipSynth().All();
   ASSERT_EQ(clips.size(), std::size(cases));
   for (std::size_t i = 0; i < clips.size(); ++i) {
