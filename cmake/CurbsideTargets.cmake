@@ -1,3 +1,16 @@
+# Each library and test program compiles its .cpp files in batches of CURBSIDE_UNITY_BATCH_SIZE,
+# one translation unit per batch, so the headers and the templates they instantiate are compiled
+# once per batch instead of once per file. A file that cannot share a batch (a macro or a name
+# at file scope that clashes with another file's) opts out with
+#   set_source_files_properties(FILE TARGET_DIRECTORY TARGET PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+option(CURBSIDE_UNITY_BUILD "Compile the libraries and test programs in batches of files (unity build)" ON)
+set(CURBSIDE_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per batch of a unity build")
+function(curbside_unity_build name)
+  if(CURBSIDE_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CURBSIDE_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
 # curbside_shared_pch(TARGET OWNER_VARIABLE HEADERS...): the first target of a kind compiles the
 # precompiled header, every later one reuses it (one header of 130 MiB instead of one per target).
 function(curbside_shared_pch name owner_variable)
@@ -37,6 +50,7 @@ function(curbside_library name dir)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  curbside_unity_build(${name})
   curbside_shared_pch(${name} CURBSIDE_LIBRARY_PCH ${CMAKE_SOURCE_DIR}/cmake/CommonHeaders.h)
   if(CURBSIDE_FUZZ_COVERAGE)
     target_compile_options(${name} PRIVATE ${CURBSIDE_FUZZ_COVERAGE})
@@ -52,7 +66,8 @@ function(curbside_tests name dir)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  curbside_shared_pch(${name} CURBSIDE_TEST_PCH ${CMAKE_SOURCE_DIR}/cmake/CommonHeaders.h <gtest/gtest.h>)
+  curbside_unity_build(${name})
+  curbside_shared_pch(${name} CURBSIDE_TEST_PCH ${CMAKE_SOURCE_DIR}/cmake/TestHeaders.h)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE CURBSIDE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

@@ -21,7 +21,7 @@ namespace curbside {
 
 namespace {
 
-void PrintErrors(const DataErrors& errors) {
+void PrintDataErrors(const DataErrors& errors) {
   for (const auto& m : errors.Messages()) std::fprintf(stderr, "error: %s\n", m.c_str());
 }
 
@@ -67,7 +67,7 @@ std::optional<int> RunWindowed(const LaunchOptions& given) {
   const LaunchOptions options = replaying ? RecordedRun::OptionsFor(given, replay) : given;
   std::vector<ScriptAction> actions;
   if (!options.scriptFile.empty() && !LoadScriptFile(options.scriptFile, actions, errors)) {
-    PrintErrors(errors);
+    PrintDataErrors(errors);
     return 2;
   }
   SdlWindow window;
@@ -92,7 +92,7 @@ std::optional<int> RunWindowed(const LaunchOptions& given) {
     return false;
   });
   if (!booted) {
-    PrintErrors(errors);
+    PrintDataErrors(errors);
     return 1;
   }
 

@@ -13,7 +13,7 @@ using nlohmann::json;
 json Vec(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
 json Vec(glm::vec4 v) { return json::array({v.x, v.y, v.z, v.w}); }
 
-ComponentData Component(const std::string& type, json fields = json::object()) { return {type, std::move(fields)}; }
+ComponentData MakeComponent(const std::string& type, json fields = json::object()) { return {type, std::move(fields)}; }
 
 std::string CellName(const char* kind, int x, int y) {
   return std::string(kind) + "_" + std::to_string(x) + "_" + std::to_string(y);
@@ -50,7 +50,7 @@ ObjectTemplate LevelTemplateBuilder::Node(const std::string& name, glm::vec3 pos
 ObjectTemplate LevelTemplateBuilder::Root() const {
   ObjectTemplate root = Node(level_.Name());
   root.tag = Tag::Level;
-  root.components.push_back(Component("LevelHandler", level_.Handler()));
+  root.components.push_back(MakeComponent("LevelHandler", level_.Handler()));
   root.children.push_back(Board());
   if (level_.HasTutorial()) root.children.push_back(Tutorial(root.name));
   return root;
@@ -84,9 +84,9 @@ ObjectTemplate LevelTemplateBuilder::Stack(const LevelCell& cell, int x, int y) 
     fields["PrePlaced"] = true;
     fields["PrePlacedItemType"] = std::string(EnumName(*cell.preplaced));
   }
-  stack.components.push_back(Component("ItemContainer", std::move(fields)));
-  stack.components.push_back(Component("BoxCollider", CellBox()));
-  stack.components.push_back(Component("NavMeshObstacle", ObstacleBox()));
+  stack.components.push_back(MakeComponent("ItemContainer", std::move(fields)));
+  stack.components.push_back(MakeComponent("BoxCollider", CellBox()));
+  stack.components.push_back(MakeComponent("NavMeshObstacle", ObstacleBox()));
   stack.children.push_back(Tile(cell.front ? "FrontTile" : "StackTile", cell.front ? kFrontTile : kStackTile, "StackBase"));
   if (cell.empty) return stack;
   // Same order and offsets as a refill, so a fresh stack looks like a refilled one.
@@ -105,15 +105,15 @@ ObjectTemplate LevelTemplateBuilder::Passenger(int index, float dx, float dz) co
 
 ObjectTemplate LevelTemplateBuilder::Exit(int x, int y) const {
   ObjectTemplate exit = Node(CellName("Exit", x, y), CellCentre(x, y));
-  exit.components.push_back(Component("GridExitComponent"));
+  exit.components.push_back(MakeComponent("GridExitComponent"));
   exit.children.push_back(Tile("ExitTile", kExitTile, "ExitTile"));
   return exit;
 }
 
 ObjectTemplate LevelTemplateBuilder::Blocked(int x, int y) const {
   ObjectTemplate block = Node(CellName("Block", x, y), CellCentre(x, y));
-  block.components.push_back(Component("GridBlockComponent"));
-  block.components.push_back(Component("NavMeshObstacle", ObstacleBox()));
+  block.components.push_back(MakeComponent("GridBlockComponent"));
+  block.components.push_back(MakeComponent("NavMeshObstacle", ObstacleBox()));
   block.children.push_back(Tile("Block", kBlock, "Barrier"));
   return block;
 }
@@ -121,17 +121,17 @@ ObjectTemplate LevelTemplateBuilder::Blocked(int x, int y) const {
 ObjectTemplate LevelTemplateBuilder::Tile(const char* materialName, glm::vec4 color, const char* mesh) const {
   ObjectTemplate tile = Node("Tile", glm::vec3(0.0f));
   json material = {{"Name", materialName}, {"Color", Vec(color)}};
-  tile.components.push_back(Component("MeshRenderer", {{"Mesh", mesh}, {"material", material}}));
+  tile.components.push_back(MakeComponent("MeshRenderer", {{"Mesh", mesh}, {"material", material}}));
   return tile;
 }
 
 ObjectTemplate LevelTemplateBuilder::Tutorial(const std::string& rootName) const {
   const std::string canvasPath = rootName + "/Tutorial/Canvas";
   ObjectTemplate canvas = Node("Canvas");
-  canvas.components.push_back(Component("RectTransform"));
-  canvas.components.push_back(Component("Canvas", {{"SortOrder", 5}}));
+  canvas.components.push_back(MakeComponent("RectTransform"));
+  canvas.components.push_back(MakeComponent("Canvas", {{"SortOrder", 5}}));
   // The hints keep their size when the phone turns, as the screens do.
-  canvas.components.push_back(Component("CanvasOrientationMatch"));
+  canvas.components.push_back(MakeComponent("CanvasOrientationMatch"));
   json steps = json::array();
   const auto& hints = level_.TutorialSteps();
   for (std::size_t i = 0; i < hints.size(); ++i) {
@@ -144,8 +144,8 @@ ObjectTemplate LevelTemplateBuilder::Tutorial(const std::string& rootName) const
   canvas.children.push_back(Pointer());
   ObjectTemplate tutorial = Node("Tutorial");
   tutorial.components.push_back(
-      Component("TutorialHandler", {{"TutorialCanvas", canvasPath}, {"TutorialSteps", std::move(steps)}}));
-  tutorial.components.push_back(Component("TutorialPointer", {{"Hand", canvasPath + "/Pointer"}}));
+      MakeComponent("TutorialHandler", {{"TutorialCanvas", canvasPath}, {"TutorialSteps", std::move(steps)}}));
+  tutorial.components.push_back(MakeComponent("TutorialPointer", {{"Hand", canvasPath + "/Pointer"}}));
   tutorial.children.push_back(std::move(canvas));
   return tutorial;
 }
@@ -154,11 +154,11 @@ ObjectTemplate LevelTemplateBuilder::Pointer() const {
   // The hand's pivot is its fingertip, so TutorialPointer puts the tip on the stack.
   ObjectTemplate pointer = Node("Pointer");
   pointer.active = false;
-  pointer.components.push_back(Component("RectTransform", {{"AnchorMin", {0.5, 0.5}},
+  pointer.components.push_back(MakeComponent("RectTransform", {{"AnchorMin", {0.5, 0.5}},
                                                            {"AnchorMax", {0.5, 0.5}},
                                                            {"Pivot", {0.37, 0.98}},
                                                            {"SizeDelta", {190, 190}}}));
-  pointer.components.push_back(Component("Image", {{"Sprite", "Hand"}, {"Color", Vec(kHandSkin)}, {"RaycastTarget", false}}));
+  pointer.components.push_back(MakeComponent("Image", {{"Sprite", "Hand"}, {"Color", Vec(kHandSkin)}, {"RaycastTarget", false}}));
   return pointer;
 }
 
@@ -167,15 +167,15 @@ ObjectTemplate LevelTemplateBuilder::Hint(const LevelFile::TutorialStep& step, i
   // taps go through to the stacks.
   ObjectTemplate hint = Node("Hint" + std::to_string(number));
   hint.active = false;  // the tutorial shows one hint at a time
-  hint.components.push_back(Component("RectTransform", {{"AnchorMin", {0.05, 0.66}},
+  hint.components.push_back(MakeComponent("RectTransform", {{"AnchorMin", {0.05, 0.66}},
                                                         {"AnchorMax", {0.95, 0.75}},
                                                         {"SizeDelta", {0, 0}}}));
-  hint.components.push_back(Component("Image", {{"Color", Vec(kHintBack)}, {"RaycastTarget", false}}));
+  hint.components.push_back(MakeComponent("Image", {{"Color", Vec(kHintBack)}, {"RaycastTarget", false}}));
   ObjectTemplate label = Node("Label");
-  label.components.push_back(Component("RectTransform", {{"AnchorMin", {0, 0}},
+  label.components.push_back(MakeComponent("RectTransform", {{"AnchorMin", {0, 0}},
                                                          {"AnchorMax", {1, 1}},
                                                          {"SizeDelta", {-48, 0}}}));
-  label.components.push_back(Component(
+  label.components.push_back(MakeComponent(
       "Text", {{"Content", step.hint}, {"FontSize", 52}, {"Color", Vec(glm::vec4(1.0f))}, {"RaycastTarget", false}}));
   hint.children.push_back(std::move(label));
   return hint;

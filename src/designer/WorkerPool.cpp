@@ -16,7 +16,7 @@ namespace {
 constexpr char kDone = 'D';
 constexpr char kLine = 'L';
 
-double Now() {
+double SteadySeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
@@ -121,7 +121,7 @@ void WorkerPool::ServeInChild(int requests, int results) {
 
 bool WorkerPool::Assign(Worker& worker, std::int64_t task) {
   worker.task = task;
-  worker.lastHeard = Now();
+  worker.lastHeard = SteadySeconds();
   return WriteAll(worker.requests, &task, sizeof task);
 }
 
@@ -130,7 +130,7 @@ bool WorkerPool::Drain(Worker& worker, const std::function<void(const Event&)>& 
   const ssize_t n = ::read(worker.results, chunk, sizeof chunk);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
   if (n <= 0) return false;
-  worker.lastHeard = Now();
+  worker.lastHeard = SteadySeconds();
   worker.buffer.append(chunk, static_cast<std::size_t>(n));
   std::size_t start = 0;
   for (std::size_t end; (end = worker.buffer.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -195,7 +195,7 @@ bool WorkerPool::Run(std::int64_t count, const std::function<void(const Event&)>
     if (fds.empty()) break;  // cannot start a worker at all
     const int ready = ::poll(fds.data(), fds.size(), 200);
     if (ready < 0 && errno != EINTR) break;
-    const double now = Now();
+    const double now = SteadySeconds();
     for (std::size_t i = 0; i < fds.size(); ++i) {
       Worker& w = *polled[i];
       if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {

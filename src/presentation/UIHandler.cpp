@@ -45,7 +45,7 @@ constexpr ButtonOperation kButtonOperations[] = {
     {"toggle-symbols", &UIHandler::OnToggleSymbols},
 };
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
+void SetScreenShown(const Ref<GameObject>& object, bool shown) {
   if (GameObject* o = object.Get()) o->SetActive(shown);
 }
 
@@ -93,7 +93,7 @@ void UIHandler::OnStart() {
   // Before the first frame, so the saved switches hold from the first sound on.
   ApplySettings();
   if (AutoStart) {
-    SetShown(StartScreen, false);
+    SetScreenShown(StartScreen, false);
     OnStartClicked();
   }
 }
@@ -118,14 +118,14 @@ void UIHandler::ResetScreens() {
   for (const auto& r : required)
     if (!r.object) Debug::LogError(std::string("UIHandler: ") + r.field + " is not set", this);
 
-  SetShown(StartScreen, true);
-  SetShown(GamePlayScreen, true);
-  SetShown(FailureScreen, false);
-  SetShown(CompleteScreen, false);
-  SetShown(CompleteBanner, false);
-  SetShown(CompletePanel, false);
-  SetShown(SettingsScreen, false);
-  SetShown(HardLevelBanner, false);
+  SetScreenShown(StartScreen, true);
+  SetScreenShown(GamePlayScreen, true);
+  SetScreenShown(FailureScreen, false);
+  SetScreenShown(CompleteScreen, false);
+  SetScreenShown(CompleteBanner, false);
+  SetScreenShown(CompletePanel, false);
+  SetScreenShown(SettingsScreen, false);
+  SetScreenShown(HardLevelBanner, false);
 }
 
 void UIHandler::WireButtons() {
@@ -175,9 +175,9 @@ void UIHandler::OnRestartClicked() {
   MessageBusStatic::Bus().Send(GameEvents::Restart{Progression::Load().CurrentLevel});
 }
 
-void UIHandler::OnFastForwardClicked() { SetShown(CompletePanel, true); }
+void UIHandler::OnFastForwardClicked() { SetScreenShown(CompletePanel, true); }
 
-void UIHandler::OpenCompletePanel() { SetShown(CompletePanel, true); }
+void UIHandler::OpenCompletePanel() { SetScreenShown(CompletePanel, true); }
 
 void UIHandler::OnSettingsClicked() {
   GameObject* settings = SettingsScreen.Get();
@@ -245,7 +245,7 @@ void UIHandler::OnSymbolsToggled(bool on) {
   ShowState(SymbolsToggle.Get(), on);
 }
 
-void UIHandler::OnStart(GameEvents::Start) { SetShown(StartScreen, false); }
+void UIHandler::OnStart(GameEvents::Start) { SetScreenShown(StartScreen, false); }
 
 void UIHandler::OnComplete(GameEvents::Completed) {
   // Softer buzzing from the first win on; nothing sets it back during the run.
@@ -262,8 +262,8 @@ void UIHandler::OnComplete(GameEvents::Completed) {
   if (_failing) {
     _failing = false;
     StopAllRoutines();
-    SetShown(FailureScreen, false);
-    SetShown(RestartButton, false);
+    SetScreenShown(FailureScreen, false);
+    SetScreenShown(RestartButton, false);
   }
   StartRoutine(ShowCompleteScreen());
 }
@@ -281,14 +281,14 @@ void UIHandler::OnFailure(GameEvents::Failed) {
 Routine UIHandler::ShowCompleteScreen() {
   co_await WaitSeconds{kConfettiDelay};
   // Celebrate over the board first.
-  if (auto* manager = engine().scenes().FindObjectOfType<GameManager>()) SetShown(manager->WinConfettis, true);
+  if (auto* manager = engine().scenes().FindObjectOfType<GameManager>()) SetScreenShown(manager->WinConfettis, true);
   HapticsManager::OnVictory();
   SoundManager::PlayVictorySound();
 
   co_await WaitSeconds{kCompleteScreenDelay};
-  SetShown(CompleteScreen, true);
-  SetShown(CompletePanel, true);
-  SetShown(CompleteBanner, true);
+  SetScreenShown(CompleteScreen, true);
+  SetScreenShown(CompletePanel, true);
+  SetScreenShown(CompleteBanner, true);
 }
 
 Routine UIHandler::Fail() {
@@ -297,11 +297,11 @@ Routine UIHandler::Fail() {
   co_await WaitSeconds{LevelFailScreenDelay};
   HapticsManager::OnFailure();
   SoundManager::PlayFailureSound();
-  SetShown(FailureScreen, true);
+  SetScreenShown(FailureScreen, true);
 
   // A late restart button keeps a tap meant for the board from restarting at once.
   co_await WaitSeconds{kRestartButtonDelay};
-  SetShown(RestartButton, true);
+  SetScreenShown(RestartButton, true);
 }
 
 GameObject* UIHandler::FindObject(GameObject* parent, const std::string& name) {

@@ -65,9 +65,9 @@ nlohmann::json Sign(const std::string& name, float x, float y, bool overlay) {
 }
 
 bool Magenta(glm::vec3 c) { return c.r > 0.7f && c.g < 0.35f && c.b > 0.7f; }
-bool White(glm::vec3 c) { return glm::all(glm::greaterThan(c, glm::vec3(0.86f))); }
+bool IsWhite(glm::vec3 c) { return glm::all(glm::greaterThan(c, glm::vec3(0.86f))); }
 
-PixelRect Inset(const PixelRect& r, float fraction) {
+PixelRect InsetRect(const PixelRect& r, float fraction) {
   return {r.x + r.width * fraction, r.y + r.height * fraction, r.width * (1 - 2 * fraction), r.height * (1 - 2 * fraction)};
 }
 
@@ -157,12 +157,12 @@ TEST_F(WindowedCanvasTest, TheGroundHidesAPlainSignUnderItButNotOneDrawnWithDept
   const Shot shot = Read();
   ASSERT_FALSE(shot.rows.empty()) << ScratchDir::Read(dir_ / "signs.out");
 
-  EXPECT_GT(shot.Share(Inset(signs_["Above"], 0.2f), Magenta), 0.8) << "a plain sign in the open is drawn";
+  EXPECT_GT(shot.Share(InsetRect(signs_["Above"], 0.2f), Magenta), 0.8) << "a plain sign in the open is drawn";
   EXPECT_LT(shot.Share(signs_["Under"], Magenta), 0.01) << "the ground hides a plain sign under it";
-  const PixelRect over = Inset(signs_["UnderOver"], 0.2f);
+  const PixelRect over = InsetRect(signs_["UnderOver"], 0.2f);
   EXPECT_GT(shot.Share(over, Magenta), 0.5) << "the overlay sign shows through the ground";
-  EXPECT_GT(shot.Share(over, White), 0.03) << "with its caption";
-  EXPECT_LT(shot.Share(signs_["Above"], White), 0.01) << "the plain sign has none";
+  EXPECT_GT(shot.Share(over, IsWhite), 0.03) << "with its caption";
+  EXPECT_LT(shot.Share(signs_["Above"], IsWhite), 0.01) << "the plain sign has none";
 }
 
 }  // namespace

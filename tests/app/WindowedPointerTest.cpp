@@ -36,7 +36,7 @@ constexpr int kHeight = 960;
 
 // Where a player taps and looks, in window points (top-left origin), worked out by the same
 // game played headless on a screen of the window's size: layout and camera are the same there.
-struct Layout {
+struct PointerLayout {
   glm::ivec2 startButton{0};
   glm::ivec2 stack{0};  // a front-row stack the first tutorial step lets the player take
   PixelRect moveCounter, objectiveCounter, topPanel, settingsButton;  // bottom-left origin
@@ -53,7 +53,7 @@ PixelRect RectOf(Component* component) {
   return component ? component->gameObject().GetComponent<RectTransform>()->ScreenRect() : PixelRect{};
 }
 
-void MeasureLayout(const std::filesystem::path& saveDir, Layout& layout) {
+void MeasureLayout(const std::filesystem::path& saveDir, PointerLayout& layout) {
   ScenarioHarness game(saveDir);
   ASSERT_TRUE(game.Boot());
   Engine& engine = game.E();
@@ -96,7 +96,7 @@ void MeasureLayout(const std::filesystem::path& saveDir, Layout& layout) {
 // press on the start button, tap the stack until the game takes the tap (the tutorial logs the
 // colour it checks a tap against; a tap before the level is laid out is not taken, and a slow
 // virtual display may take a while), look a while, press escape.
-std::string PlayerScript(const Layout& layout, const std::string& game, const std::string& log) {
+std::string PlayerScript(const PointerLayout& layout, const std::string& game, const std::string& log) {
   return fmt::format(R"(set -u
 {game} > {log}.out 2>&1 &
 pid=$!
@@ -156,7 +156,7 @@ bool SameColourFamily(glm::vec3 pixel, glm::vec3 colour) {
 }
 
 // Pixels of the 3D view (outside the interface panels) in the colour's family.
-int CountInScene(const Frame& frame, const Layout& layout, glm::vec3 colour) {
+int CountInScene(const Frame& frame, const PointerLayout& layout, glm::vec3 colour) {
   int count = 0;
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
@@ -181,7 +181,7 @@ double WhiteShare(const Frame& frame, const PixelRect& rect) {
 TEST(WindowedPointerTest, PlayerStartsTheFirstLevelAndTakesAStackWithTheMouse) {
   if (!testing::HaveVirtualDisplay() || !testing::HaveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   ScratchDir dir;
-  Layout layout;
+  PointerLayout layout;
   MeasureLayout(dir / "layout-save", layout);
   if (HasFatalFailure()) return;
 

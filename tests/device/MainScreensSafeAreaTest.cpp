@@ -35,7 +35,7 @@ namespace {
 }
 
 // Whether two rects share more than a sliver of area.
-bool Overlap(const PixelRect& a, const PixelRect& b) {
+bool OverlapPastSlack(const PixelRect& a, const PixelRect& b) {
   constexpr float kSlack = 0.5f;
   return a.x + kSlack < b.x + b.width && b.x + kSlack < a.x + a.width && a.y + kSlack < b.y + b.height &&
          b.y + kSlack < a.y + a.height;
@@ -91,7 +91,7 @@ class MainScreensSafeArea : public ::testing::Test {
     }
     for (std::size_t i = 0; i < parts.size(); ++i)
       for (std::size_t j = i + 1; j < parts.size(); ++j)
-        EXPECT_FALSE(Overlap(parts[i].second, parts[j].second)) << parts[i].first << " covers " << parts[j].first;
+        EXPECT_FALSE(OverlapPastSlack(parts[i].second, parts[j].second)) << parts[i].first << " covers " << parts[j].first;
   }
 
   // The dims behind the end and settings panels still cover the notch and the home indicator.

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
+#include "platform/navigation/NavFinite.h"
 
 namespace curbside {
 
@@ -19,8 +20,6 @@ constexpr float kMinQueryRange = 1.0f;
 constexpr float kMinPathOptimizationRange = 3.0f;
 // A fast-forwarded update is split into at most this many crowd steps.
 constexpr int kMaxSubsteps = 64;
-
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 

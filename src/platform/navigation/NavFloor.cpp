@@ -6,13 +6,9 @@
 
 #include <glm/common.hpp>
 
+#include "platform/navigation/NavFinite.h"
+
 namespace curbside {
-
-namespace {
-
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-}  // namespace
 
 NavStatus NavFloor::AddTriangles(std::span<const glm::vec3> vertices, std::span<const int> indices) {
   if (indices.size() % 3 != 0) {

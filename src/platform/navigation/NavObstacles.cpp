@@ -2,13 +2,9 @@
 
 #include <cmath>
 
+#include "platform/navigation/NavFinite.h"
+
 namespace curbside {
-
-namespace {
-
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-}  // namespace
 
 NavObstacles::NavObstacles(const NavMeshSettings& settings) : settings_(settings) {
   const int size = settings.maxObstacles > 0 ? settings.maxObstacles : 0;

@@ -143,13 +143,13 @@ nlohmann::json ThroughTheStacks() {
   return Walk(world, walkers, 360);
 }
 
-struct Scene {
+struct WalkScene {
   const char* name;
   nlohmann::json (*walk)();
   Tolerance tolerance;
 };
 
-const Scene kScenes[] = {
+const WalkScene kScenes[] = {
     {"open_floor", OpenFloor, kSameMesh},
     {"head_on", HeadOn, kSameMesh},
     {"group_to_the_bus", GroupToTheBus, kSameMesh},
@@ -187,7 +187,7 @@ void ExpectAgrees(const std::string& scene, const nlohmann::json& walked, const 
 
 TEST(NavBackendAgreement, EverySceneWalksAsTheReferenceWalkedItWithinItsTolerance) {
   nlohmann::json walked;
-  for (const Scene& scene : kScenes) walked[scene.name] = scene.walk();
+  for (const WalkScene& scene : kScenes) walked[scene.name] = scene.walk();
   if (const char* write = std::getenv("CURBSIDE_WRITE_NAV_REFERENCE"); write && std::string(write) == "1") {
     std::ofstream(ReferencePath()) << walked.dump(1) << "\n";
     GTEST_SKIP() << "wrote " << ReferencePath();
@@ -196,7 +196,7 @@ TEST(NavBackendAgreement, EverySceneWalksAsTheReferenceWalkedItWithinItsToleranc
   ASSERT_TRUE(in) << ReferencePath() << ": cannot open";
   const nlohmann::json reference = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
   ASSERT_FALSE(reference.is_discarded()) << ReferencePath() << ": not JSON";
-  for (const Scene& scene : kScenes) {
+  for (const WalkScene& scene : kScenes) {
     ASSERT_TRUE(reference.contains(scene.name)) << ReferencePath() << ": no scene " << scene.name;
     ExpectAgrees(scene.name, walked[scene.name], reference[scene.name], scene.tolerance);
   }

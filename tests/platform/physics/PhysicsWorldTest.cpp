@@ -17,7 +17,7 @@ namespace {
 
 using test::VecNear;
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kAnyDistance = std::numeric_limits<float>::infinity();
 constexpr int kItemLayer = 6;
 constexpr int kOtherLayer = 9;
 const glm::quat kNoRotation(1.0f, 0.0f, 0.0f, 0.0f);
@@ -35,7 +35,7 @@ class TwoBoxesOnARay : public testing::Test {
     near = world.AddBox({0, 0, 2}, glm::vec3(0.5f), kNoRotation, kItemLayer, kNearData);
   }
 
-  std::optional<RaycastHit> Cast(float maxDistance = kInfinity,
+  std::optional<RaycastHit> Cast(float maxDistance = kAnyDistance,
                                  std::uint32_t mask = PhysicsWorld::LayerBit(kItemLayer)) const {
     return world.Raycast(ray, maxDistance, mask);
   }
@@ -71,19 +71,19 @@ TEST_F(TwoBoxesOnARay, OnlyEnabledBoxesOnMaskedLayersWithinReachAreHit) {
   auto none = [](PhysicsWorld&, ColliderId, ColliderId) {};
   std::vector<FilterCase> cases = {
       {"disabled near box is passed through",
-       [](PhysicsWorld& w, ColliderId n, ColliderId) { w.SetEnabled(n, false); }, kInfinity, item, kFarData},
+       [](PhysicsWorld& w, ColliderId n, ColliderId) { w.SetEnabled(n, false); }, kAnyDistance, item, kFarData},
       {"re-enabled near box is hit again",
        [](PhysicsWorld& w, ColliderId n, ColliderId) { w.SetEnabled(n, false); w.SetEnabled(n, true); },
-       kInfinity, item, kNearData},
+       kAnyDistance, item, kNearData},
       {"both disabled: nothing", [](PhysicsWorld& w, ColliderId n, ColliderId f) {
-         w.SetEnabled(n, false); w.SetEnabled(f, false); }, kInfinity, item, std::nullopt},
+         w.SetEnabled(n, false); w.SetEnabled(f, false); }, kAnyDistance, item, std::nullopt},
       {"near box on a layer outside the mask is passed through",
-       [](PhysicsWorld& w, ColliderId n, ColliderId) { w.SetLayer(n, kOtherLayer); }, kInfinity, item, kFarData},
+       [](PhysicsWorld& w, ColliderId n, ColliderId) { w.SetLayer(n, kOtherLayer); }, kAnyDistance, item, kFarData},
       {"mask holding only the other layer finds the moved box",
-       [](PhysicsWorld& w, ColliderId, ColliderId f) { w.SetLayer(f, kOtherLayer); }, kInfinity,
+       [](PhysicsWorld& w, ColliderId, ColliderId f) { w.SetLayer(f, kOtherLayer); }, kAnyDistance,
        PhysicsWorld::LayerBit(kOtherLayer), kFarData},
-      {"empty mask: nothing", none, kInfinity, 0u, std::nullopt},
-      {"all layers", none, kInfinity, PhysicsWorld::kAllLayers, kNearData},
+      {"empty mask: nothing", none, kAnyDistance, 0u, std::nullopt},
+      {"all layers", none, kAnyDistance, PhysicsWorld::kAllLayers, kNearData},
       {"reach between the boxes excludes the far one",
        [](PhysicsWorld& w, ColliderId n, ColliderId) { w.SetEnabled(n, false); }, 3.0f, item, std::nullopt},
       {"reach short of both: nothing", none, 1.4f, item, std::nullopt},
@@ -103,7 +103,7 @@ TEST_F(TwoBoxesOnARay, OnlyEnabledBoxesOnMaskedLayersWithinReachAreHit) {
 TEST_F(TwoBoxesOnARay, RayStartingInsideTheFarBoxHitsItAtDistanceZero) {
   Ray inside(glm::vec3(0, 0, 5.2f), glm::vec3(0, 0, -1));  // looking back towards the near box
 
-  std::optional<RaycastHit> hit = world.Raycast(inside, kInfinity, PhysicsWorld::kAllLayers);
+  std::optional<RaycastHit> hit = world.Raycast(inside, kAnyDistance, PhysicsWorld::kAllLayers);
 
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->collider, far);
@@ -153,7 +153,7 @@ TEST(PhysicsWorldTest, LayerOutsideZeroToThirtyOneIsRefused) {
   ColliderId top = world.AddBox(glm::vec3(0.0f), glm::vec3(1.0f), kNoRotation, 31, 0);
   EXPECT_FALSE(world.SetLayer(top, 32));
   EXPECT_EQ(world.Layer(top), 31);
-  EXPECT_TRUE(world.Raycast(Ray({0, 0, -5}, {0, 0, 1}), kInfinity, 0x80000000u).has_value());
+  EXPECT_TRUE(world.Raycast(Ray({0, 0, -5}, {0, 0, 1}), kAnyDistance, 0x80000000u).has_value());
 }
 
 TEST(PhysicsWorldTest, SetTransformMovesTurnsAndScalesTheBox) {
@@ -167,8 +167,8 @@ TEST(PhysicsWorldTest, SetTransformMovesTurnsAndScalesTheBox) {
   Bounds bounds = *world.WorldBounds(id);
   EXPECT_TRUE(VecNear(bounds.center, glm::vec3(10, 0, 0), 1e-6f));
   EXPECT_TRUE(VecNear(bounds.extents, glm::vec3(1.5f, 0.5f, 2.0f), 1e-5f));
-  EXPECT_FALSE(world.Raycast(Ray({0, 0, -10}, {0, 0, 1}), kInfinity).has_value());
-  std::optional<RaycastHit> hit = world.Raycast(Ray({10, 0, -10}, {0, 0, 1}), kInfinity);
+  EXPECT_FALSE(world.Raycast(Ray({0, 0, -10}, {0, 0, 1}), kAnyDistance).has_value());
+  std::optional<RaycastHit> hit = world.Raycast(Ray({10, 0, -10}, {0, 0, 1}), kAnyDistance);
   ASSERT_TRUE(hit.has_value());
   EXPECT_NEAR(hit->distance, 8.0f, 1e-5f);
 }
@@ -190,7 +190,7 @@ TEST(PhysicsWorldTest, CoincidentBoxesGoToTheEarlierSlot) {
   ColliderId first = world.AddBox(glm::vec3(0.0f), glm::vec3(1.0f), kNoRotation, 0, 1);
   world.AddBox(glm::vec3(0.0f), glm::vec3(1.0f), kNoRotation, 0, 2);
 
-  EXPECT_EQ(world.Raycast(Ray({0, 0, -5}, {0, 0, 1}), kInfinity)->collider, first);
+  EXPECT_EQ(world.Raycast(Ray({0, 0, -5}, {0, 0, 1}), kAnyDistance)->collider, first);
 }
 
 }  // namespace

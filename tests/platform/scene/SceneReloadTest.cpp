@@ -9,7 +9,7 @@
 namespace curbside {
 namespace {
 
-class Counter : public Component {
+class TickCounter : public Component {
  public:
   int starts = 0;
   int ticks = 0;
@@ -29,15 +29,15 @@ ObjectTemplate Node(const std::string& name, const std::string& component) {
 class SceneReload : public ::testing::Test {
  protected:
   SceneReload() {
-    h.E().Registry().Register<Counter>("Counter");
+    h.E().Registry().Register<TickCounter>("TickCounter");
     AddMainScene();
   }
   void AddMainScene() {
     SceneDefinition main;
     main.name = "Main";
-    main.roots.push_back(Node("Board", "Counter"));
-    main.roots.back().children.push_back(Node("Stack", "Counter"));
-    main.roots.push_back(Node("Keeper", "Counter"));
+    main.roots.push_back(Node("Board", "TickCounter"));
+    main.roots.back().children.push_back(Node("Stack", "TickCounter"));
+    main.roots.push_back(Node("Keeper", "TickCounter"));
     h.E().Templates().AddScene(std::move(main));
   }
   SceneManager& Scenes() { return h.E().scenes(); }
@@ -52,7 +52,7 @@ TEST_F(SceneReload, ReloadRebuildsSceneObjectsAndKeepsTheKeptOne) {
   Ref<GameObject> stack = first->Find("Board/Stack");
   ASSERT_TRUE(board && stack);
   GameObject* keeper = first->Find("Keeper");
-  Ref<Counter> kept = keeper->GetComponent<Counter>();
+  Ref<TickCounter> kept = keeper->GetComponent<TickCounter>();
   Scenes().DontDestroyOnLoad(keeper);
   h.Frames(10);
   EXPECT_NEAR(h.E().time().TimeSinceLevelLoad(), 10 * testing::EngineHarness::kStep, 1e-5);
@@ -68,8 +68,8 @@ TEST_F(SceneReload, ReloadRebuildsSceneObjectsAndKeepsTheKeptOne) {
   GameObject* newBoard = second->Find("Board");
   ASSERT_NE(newBoard, nullptr);
   EXPECT_NE(second->Find("Board/Stack"), nullptr);
-  EXPECT_EQ(newBoard->GetComponent<Counter>()->starts, 1);
-  EXPECT_EQ(newBoard->GetComponent<Counter>()->ticks, 1);
+  EXPECT_EQ(newBoard->GetComponent<TickCounter>()->starts, 1);
+  EXPECT_EQ(newBoard->GetComponent<TickCounter>()->ticks, 1);
 
   ASSERT_TRUE(kept);
   EXPECT_EQ(Scenes().PersistentScene().Find("Keeper"), keeper);
@@ -83,7 +83,7 @@ TEST_F(SceneReload, ReloadRebuildsSceneObjectsAndKeepsTheKeptOne) {
 TEST_F(SceneReload, ObjectKeptBeforeItsFirstFrameStillStartsWhenAReloadComesFirst) {
   ASSERT_TRUE(Scenes().LoadNow("Main"));
   GameObject* keeper = Scenes().ActiveScene()->Find("Keeper");
-  Ref<Counter> kept = keeper->GetComponent<Counter>();
+  Ref<TickCounter> kept = keeper->GetComponent<TickCounter>();
   Scenes().DontDestroyOnLoad(keeper);
   Scenes().RequestReload();
   h.Frames(2);

@@ -26,9 +26,9 @@ std::vector<T*> Walked(SceneManager& scenes, bool includeInactive) {
 }
 
 // A small deterministic generator, so the sequence of changes is the same in every run.
-class Steps {
+class ChangePicker {
  public:
-  explicit Steps(std::uint32_t seed) : state_(seed) {}
+  explicit ChangePicker(std::uint32_t seed) : state_(seed) {}
   std::size_t Below(std::size_t n) {
     state_ = state_ * 1664525u + 1013904223u;
     return (state_ >> 8) % n;
@@ -46,7 +46,7 @@ TEST(SceneSearch, CachedAnswersMatchAFreshWalkAfterEveryKindOfChange) {
   SceneManager& scenes = h.E().scenes();
   std::vector<GameObject*> objects;
   for (int i = 0; i < 6; ++i) objects.push_back(scene.CreateGameObject("O" + std::to_string(i)));
-  Steps steps(7);
+  ChangePicker steps(7);
   const auto any = [&]() -> GameObject* { return objects[steps.Below(objects.size())]; };
 
   for (int step = 0; step < 3000; ++step) {
