@@ -26,6 +26,7 @@ list(TRANSFORM EDITOR_DESIGNER_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/src/designer/
 list(TRANSFORM EDITOR_DESIGNER_SOURCES APPEND .cpp)
 add_library(curbside_editor_designer STATIC ${EDITOR_DESIGNER_SOURCES})
 target_link_libraries(curbside_editor_designer PUBLIC curbside_app curbside_search)
+curbside_unity_build(curbside_editor_designer)
 curbside_shared_pch(curbside_editor_designer CURBSIDE_LIBRARY_PCH ${CMAKE_SOURCE_DIR}/cmake/CommonHeaders.h)
 add_executable(curbside app/web/main.cpp app/web/WebApp.cpp)
 target_link_libraries(curbside PRIVATE curbside_app)

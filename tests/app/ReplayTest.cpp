@@ -5,7 +5,7 @@
 namespace curbside {
 namespace {
 
-Replay Sample() {
+Replay SampleReplay() {
   Replay r;
   r.level = "first/02";
   r.seed = -7;
@@ -38,7 +38,7 @@ Replay Sample() {
 }
 
 TEST(ReplayTest, TextReadsBackToTheSameReplay) {
-  const Replay sample = Sample();
+  const Replay sample = SampleReplay();
   Replay read;
   std::string error;
   ASSERT_TRUE(ParseReplay(ReplayText(sample), read, error)) << error;
@@ -56,7 +56,7 @@ struct Broken {
 };
 
 std::string Edited(const char* pointer, const nlohmann::json& value) {
-  auto json = nlohmann::json::parse(ReplayText(Sample()));
+  auto json = nlohmann::json::parse(ReplayText(SampleReplay()));
   json[nlohmann::json::json_pointer(pointer)] = value;
   return json.dump();
 }
