@@ -211,7 +211,8 @@ TEST_F(DockComponentTest, MoveCharactersToBusStopSendsEveryPassengerOfTheSlotToT
   ASSERT_TRUE(relaid->IsGoingToDock());
   ASSERT_TRUE(walking->Moving);
   ASSERT_TRUE(walking->IsGoingToDock());
-  setting->MoveToDestination({12.0f, 0.0f, 14.0f}, false, point);
+  // The re-lay destroyed `point`; this walk goes to the slot's new first point.
+  setting->MoveToDestination({12.0f, 0.0f, 14.0f}, false, slot.DockItemComp->GetPosition(0));
 
   dock->MoveCharactersToBusStop(slot);
 
