@@ -37,7 +37,8 @@ bool WriteText(const std::string& path, const std::string& text) {
   return false;
 }
 
-std::string FileNamePart(const std::string& level) {
+// A level's name as part of a file name: "first/03" -> "first_03"; nothing can leave the folder.
+std::string ScriptFileStem(const std::string& level) {
   std::string out;
   for (char c : level) out += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.') ? c : '_';
   return out;
@@ -126,7 +127,7 @@ int RunSolve(int argc, const char* const* argv) {
     std::fflush(stdout);
     if (!o.scriptFile.empty()) ok = WriteText(o.scriptFile, report.Script()) && ok;
     if (!o.scriptsDir.empty())
-      ok = WriteText((std::filesystem::path(o.scriptsDir) / (FileNamePart(level.name) + ".script")).string(),
+      ok = WriteText((std::filesystem::path(o.scriptsDir) / (ScriptFileStem(level.name) + ".script")).string(),
                      report.Script()) &&
            ok;
   }
