@@ -31,13 +31,14 @@ TEST(ScriptParseTest, EachActionReadsItsArguments) {
       "key escape\n"
       "screenshot shot.png\n"
       "rotate\n"
+      "settle\n"
       "quit\n";
   std::vector<ScriptAction> actions;
   DataErrors errors;
   ASSERT_TRUE(ParseScript(text, "s.txt", actions, errors)) << errors.Joined();
-  ASSERT_EQ(actions.size(), 9u);
+  ASSERT_EQ(actions.size(), 10u);
   const Kind kinds[] = {Kind::Wait, Kind::Frames, Kind::Press, Kind::Tap, Kind::TapScreen,
-                        Kind::Key,  Kind::Screenshot, Kind::Rotate, Kind::Quit};
+                        Kind::Key,  Kind::Screenshot, Kind::Rotate, Kind::Settle, Kind::Quit};
   for (std::size_t i = 0; i < actions.size(); ++i) EXPECT_EQ(actions[i].kind, kinds[i]) << "action " << i;
   EXPECT_DOUBLE_EQ(actions[0].number, 0.5);
   EXPECT_DOUBLE_EQ(actions[1].number, 3);
@@ -130,6 +131,37 @@ TEST_F(ScriptRotateTest, RotateWithoutADeviceToTurnWarnsAndPlaysOn) {
   ASSERT_TRUE(Play("rotate\nframes 1\n", targets));
   EXPECT_EQ(session_->engine().screen().Orientation(), ScreenOrientation::Portrait);
   EXPECT_TRUE(log_->Contains(LogLevel::Warning, "script line 1: rotate: no device to turn"));
+}
+
+// settle holds the script until the board has been quiet for three frames in a row, as the bot
+// waits before a tap; a board that never settles lets the script go on after its limit.
+class QuietAfter final : public ScriptTargets {
+ public:
+  explicit QuietAfter(int frames) : quietFrom_(frames) {}
+  std::optional<glm::vec2> ScreenPointOfCell(int, int) override { return std::nullopt; }
+  bool PressButton(const std::string&) override {
+    pressedAt_ = asked_;
+    return true;
+  }
+  bool Screenshot(const std::string&) override { return false; }
+  bool RotateDevice() override { return false; }
+  bool BoardQuiet() override { return ++asked_ > quietFrom_; }
+  int pressedAt_ = -1;
+
+ private:
+  int quietFrom_;
+  int asked_ = 0;
+};
+
+TEST_F(ScriptRotateTest, SettleWaitsForThreeQuietFramesOrItsLimit) {
+  DataErrors errors;
+  ASSERT_TRUE(session_->Boot(errors)) << errors.Joined();
+  QuietAfter soon(5);
+  ASSERT_TRUE(Play("settle\npress start\n", soon));
+  EXPECT_EQ(soon.pressedAt_, 8);  // asked 5 times while busy, then 3 quiet frames
+  QuietAfter never(1000000);
+  ASSERT_TRUE(Play("settle\npress start\n", never, static_cast<int>(ScriptAction::kSettleSeconds * 60) + 10));
+  EXPECT_GT(never.pressedAt_, 0);
 }
 
 }  // namespace
