@@ -12,7 +12,6 @@ constexpr int kChartWidth = 1100;
 constexpr int kChartHeight = 260;  // the plot itself; the turned names get room below it
 constexpr int kRight = 20;
 constexpr int kTop = 20;
-constexpr double kNameFont = 11.0;
 constexpr double kCharWidth = 6.2;  // [Units: px] of an 11 px sans-serif character, generously
 constexpr double kTurn = 50.0;      // [Units: degrees] the names' slant
 
