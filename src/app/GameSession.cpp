@@ -6,9 +6,12 @@
 #include <system_error>
 
 #include "app/ComponentCatalog.h"
+#include "app/LevelPlacement.h"
 #include "flow/ItemComponent.h"
 #include "board/LevelFileLoader.h"
 #include "framework/LevelLoader.h"
+#include "platform/core/TextFile.h"
+#include "platform/data/JsonFile.h"
 #include "platform/screen/DeviceProfileTable.h"
 
 namespace curbside {
@@ -147,11 +150,32 @@ bool GameSession::AddHandCursor(DataErrors& errors) {
 }
 
 bool GameSession::LoadData(DataErrors& errors) {
-  return LoadGameData(engine_->Templates(), dataDir_, options_.levelFile, errors);
+  if (options_.levelFile.empty())
+    return LoadGameData(engine_->Templates(), dataDir_, nullptr, errors) &&
+           CheckLevelToPlay(engine_->Templates(), dataDir_, errors);
+  TextFileRead read = ReadTextFile(options_.levelFile);
+  if (!read.text) {
+    errors.Add(options_.levelFile + ": " + read.problem);
+    return false;
+  }
+  levelFileText_ = std::move(*read.text);
+  levelFileContent_ = ParseJsonText(levelFileText_, options_.levelFile, errors);
+  if (!levelFileContent_) return false;
+  const LevelFileInput level{options_.levelFile, *levelFileContent_};
+  return LoadGameData(engine_->Templates(), dataDir_, &level, errors);
+}
+
+bool GameSession::CheckLevelToPlay(const TemplateLibrary& library, const std::filesystem::path& dataDir,
+                                   DataErrors& errors) {
+  if (LevelPlacement::HasLevelToPlay(library, kMainScene)) return true;
+  // The game would start and idle on an empty board.
+  errors.Add((dataDir / "scene.json").string() +
+             ": LevelLoader: FirstLevels and LoopingLevels are both empty; there is no level to play");
+  return false;
 }
 
 bool GameSession::LoadGameData(TemplateLibrary& library, const std::filesystem::path& dataDir,
-                               const std::string& levelFile, DataErrors& errors) {
+                               const LevelFileInput* levelFile, DataErrors& errors) {
   if (!library.LoadDirectory(dataDir, errors)) return false;
   if (!library.FindScene(kMainScene)) {
     errors.Add((dataDir / "scene.json").string() + ": no scene named \"" + kMainScene + "\"");
@@ -162,7 +186,8 @@ bool GameSession::LoadGameData(TemplateLibrary& library, const std::filesystem::
   if (!LevelFileLoader::LoadAll(library, dataDir, kMainScene, errors)) return false;
   // A level file from the command line goes into the main scene itself, so the loader finds a
   // level there at every load and restart and plays exactly that one.
-  if (!levelFile.empty() && !LevelFileLoader::PlaceInScene(library, levelFile, kMainScene, errors)) return false;
+  if (levelFile && !LevelFileLoader::PlaceInScene(library, levelFile->content, levelFile->file, kMainScene, errors))
+    return false;
   return library.Validate(errors);
 }
 

@@ -2,6 +2,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "app/LaunchOptions.h"
 #include "platform/core/Log.h"
@@ -49,11 +52,28 @@ class GameSession {
   // from the input hook.
   void RotateDevice();
 
+  // A level file read for a run: its name in the errors and its JSON.
+  struct LevelFileInput {
+    std::string file;
+    nlohmann::json content;
+  };
+
   // Loads the game's data into `library` as every run does: templates, the main scene, every
-  // level file, `levelFile` (if not empty) placed into the main scene, then the checks of every
-  // field. False, with every fault found up to the stage that failed, on bad data.
-  static bool LoadGameData(TemplateLibrary& library, const std::filesystem::path& dataDir, const std::string& levelFile,
-                           DataErrors& errors);
+  // level file, `levelFile` (if any) placed into the main scene, then the checks of every field.
+  // False, with every fault found up to the stage that failed, on bad data.
+  static bool LoadGameData(TemplateLibrary& library, const std::filesystem::path& dataDir,
+                           const LevelFileInput* levelFile, DataErrors& errors);
+
+  // The JSON of --level-file as this session read it: read once, since a pipe cannot be read
+  // again. None without one.
+  const std::optional<nlohmann::json>& LevelFileContent() const { return levelFileContent_; }
+  // Its text, "" without one.
+  const std::string& LevelFileText() const { return levelFileText_; }
+
+  // False, with the error, when the main scene has no level to play: no level in it and both
+  // level lists of its LevelLoader empty.
+  static bool CheckLevelToPlay(const TemplateLibrary& library, const std::filesystem::path& dataDir,
+                               DataErrors& errors);
 
   static std::filesystem::path DefaultDataDir();
   static std::filesystem::path DefaultSaveDir();
@@ -75,6 +95,8 @@ class GameSession {
   std::shared_ptr<FileLogSink> file_;
   std::unique_ptr<Engine> engine_;
   DeviceProfile device_;
+  std::string levelFileText_;
+  std::optional<nlohmann::json> levelFileContent_;
 };
 
 }  // namespace curbside

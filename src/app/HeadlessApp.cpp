@@ -38,7 +38,7 @@ int RunReplay(const LaunchOptions& given) {
   }
   GameSession session(RecordedRun::OptionsFor(given, replay));
   DataErrors errors;
-  if (!session.Boot(errors, [&](GameSession& s, DataErrors& e) { return RecordedRun::Prepare(s, replay, e); })) {
+  if (!session.Boot(errors, [&](GameSession& s, DataErrors& e) { return RecordedRun::Prepare(s, replay, given.replayFile, e); })) {
     PrintErrors(errors);
     return 1;
   }

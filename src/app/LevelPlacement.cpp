@@ -16,6 +16,13 @@ const ComponentData* FindComponent(const ObjectTemplate& object, const std::stri
   return nullptr;
 }
 
+bool HoldsALevel(const ObjectTemplate& object) {
+  if (object.tag == "Level") return true;
+  for (const auto& child : object.children)
+    if (HoldsALevel(child)) return true;
+  return false;
+}
+
 }  // namespace
 
 LevelPlacement::LevelPlacement(TemplateLibrary& library, std::string sceneName)
@@ -50,6 +57,18 @@ std::vector<std::string> LevelPlacement::LevelList(const TemplateLibrary& librar
   if (!loader || !loader->fields.contains(field) || !loader->fields[field].is_array()) return names;
   for (const auto& entry : loader->fields[field]) names.push_back(entry.is_string() ? entry.get<std::string>() : "");
   return names;
+}
+
+bool LevelPlacement::HasLevelToPlay(const TemplateLibrary& library, const std::string& sceneName) {
+  const SceneDefinition* scene = library.FindScene(sceneName);
+  if (!scene) return false;
+  bool loader = false;
+  for (const auto& root : scene->roots) {
+    if (HoldsALevel(root)) return true;
+    loader = loader || FindComponent(root, "LevelLoader");
+  }
+  return !loader || !LevelList(library, sceneName, "FirstLevels").empty() ||
+         !LevelList(library, sceneName, "LoopingLevels").empty();
 }
 
 std::string LevelPlacement::LevelAt(const TemplateLibrary& library, const std::string& sceneName,

@@ -29,6 +29,10 @@ class LevelPlacement {
   // LoopingLevels. Empty lists when the scene or its loader is missing.
   static std::vector<std::string> LevelList(const TemplateLibrary& library, const std::string& sceneName,
                                             const char* field);
+  // Whether scene `sceneName` has a level to play: a level object in the scene itself, or a
+  // LevelLoader with a level in FirstLevels or LoopingLevels (a scene without a loader plays
+  // what it holds).
+  static bool HasLevelToPlay(const TemplateLibrary& library, const std::string& sceneName);
   // The name of the level the loader plays at `savedLevel` (as LevelLoader chooses it); empty
   // when the lists have none for it.
   static std::string LevelAt(const TemplateLibrary& library, const std::string& sceneName, std::int32_t savedLevel);

@@ -46,7 +46,8 @@ LaunchOptions RecordedRun::OptionsFor(LaunchOptions options, const Replay& repla
   return options;
 }
 
-bool RecordedRun::Prepare(GameSession& session, const Replay& replay, DataErrors& errors) {
+bool RecordedRun::Prepare(GameSession& session, const Replay& replay, const std::string& replayFile,
+                          DataErrors& errors) {
   SettingsStore& store = session.Store();
   for (const auto& [key, value] : replay.records) {
     if (value.is_string()) store.SetString(key, value.get<std::string>());
@@ -55,7 +56,7 @@ bool RecordedRun::Prepare(GameSession& session, const Replay& replay, DataErrors
   if (!replay.levelFile || !session.Options().levelFile.empty()) return true;
   LevelPlacement placement(session.engine().Templates(), GameSession::kMainScene);
   ObjectTemplate level;
-  if (!placement.Expand(*replay.levelFile, replay.level, level, errors)) return false;
+  if (!placement.Expand(*replay.levelFile, replayFile + ", field 'level_file'", level, errors)) return false;
   placement.Place(&level);
   return session.engine().Templates().ValidateTemplate(level, errors);
 }
@@ -69,9 +70,9 @@ Replay RecordedRun::Header(GameSession& session, double dt) {
     if (auto file = LevelFileLoader::FileOf(session.DataDir(), header.level)) header.levelHash = ContentHash::OfFile(*file);
   } else {
     header.level = levelFile;
-    DataErrors ignored;  // the file loaded a moment ago
-    header.levelFile = ReadJsonFile(levelFile, ignored);
-    header.levelHash = ContentHash::OfFile(levelFile);
+    // Read once by the session: a pipe cannot be read again.
+    header.levelFile = session.LevelFileContent();
+    header.levelHash = ContentHash::Of(session.LevelFileText());
   }
   header.seed = LevelLoader::SeedFor(savedLevel);
   header.records = PlayRecorder::RecordsOf(session.Store());

@@ -33,8 +33,9 @@ class RecordedRun {
   // empty when the replay or the data cannot tell.
   static std::string LevelCheck(const Replay& replay, const std::string& dataDir, const std::string& levelFile);
   // From the boot hook: the recorded records into the store and the recorded level file into
-  // the main scene. False, with the errors, when the level file is no longer a usable level.
-  static bool Prepare(GameSession& session, const Replay& replay, DataErrors& errors);
+  // the main scene. False, with the errors, when the level file is no longer a usable level;
+  // they name `replayFile`, which holds the level.
+  static bool Prepare(GameSession& session, const Replay& replay, const std::string& replayFile, DataErrors& errors);
   // From the boot hook of a run that records: its level, seed, records, device and step.
   static Replay Header(GameSession& session, double dt);
 };

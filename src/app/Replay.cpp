@@ -135,6 +135,7 @@ class Reader {
     return false;
   }
   std::string Field(const char* key) const { return where_ + ", field '" + key + "'"; }
+  const std::string& Where() const { return where_; }
 
  private:
   const nlohmann::json& object_;
@@ -174,7 +175,7 @@ bool ReadEvent(Reader& r, const nlohmann::json& json, Input::Event& e) {
     e.type = Input::Event::Type::Move;
     return true;
   }
-  return r.Fail("input: expected one of 'press', 'key', 'mouse', 'touch', 'move'");
+  return r.Fail(r.Where() + ": expected one of 'press', 'key', 'mouse', 'touch', 'move'");
 }
 
 constexpr std::int64_t kMaxFrames = std::int64_t{1} << 40;

@@ -1,5 +1,7 @@
 #include "app/StateDump.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "board/LevelHandler.h"
@@ -83,11 +85,14 @@ nlohmann::ordered_json CaptureState(Engine& engine) {
 bool WriteStateFile(Engine& engine, const std::string& file, std::string& error) {
   std::ofstream out(file);
   if (!out) {
-    error = file + ": cannot write the state file";
+    error = file + ": cannot write the state file (" + std::strerror(errno) + ")";
     return false;
   }
   out << CaptureState(engine).dump(2) << "\n";
-  return static_cast<bool>(out);
+  // The text sits in the stream's buffer until the flush: a full disk shows only there.
+  if (out.flush()) return true;
+  error = file + ": cannot write the state file (" + std::strerror(errno) + ")";
+  return false;
 }
 
 }  // namespace curbside

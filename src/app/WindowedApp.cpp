@@ -85,7 +85,7 @@ std::optional<int> RunWindowed(const LaunchOptions& given) {
   const bool booted = session.Boot(errors, [&](GameSession& s, DataErrors& bootErrors) {
     InstallDesktopBackEnds(s);
     if (screenFollowsWindow) window.UpdateScreen(s.engine());
-    if (replaying && !RecordedRun::Prepare(s, replay, bootErrors)) return false;
+    if (replaying && !RecordedRun::Prepare(s, replay, given.replayFile, bootErrors)) return false;
     if (recording) header = RecordedRun::Header(s, options.dt);
     if (presenter.Initialise(error)) return true;
     bootErrors.Add("renderer: " + error);

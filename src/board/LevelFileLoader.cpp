@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/data/JsonFile.h"
 #include "platform/data/TemplateLibrary.h"
 
 namespace curbside {
@@ -96,12 +97,18 @@ bool LevelFileLoader::LoadAll(TemplateLibrary& library, const std::filesystem::p
 
 bool LevelFileLoader::PlaceInScene(TemplateLibrary& library, const std::filesystem::path& file,
                                    const std::string& sceneName, DataErrors& errors) {
+  const auto content = ReadJsonFile(file, errors);
+  return content && PlaceInScene(library, *content, file.string(), sceneName, errors);
+}
+
+bool LevelFileLoader::PlaceInScene(TemplateLibrary& library, const nlohmann::json& content, const std::string& file,
+                                   const std::string& sceneName, DataErrors& errors) {
   LevelTemplateBuilder::Context context;
   if (!ContextFromScene(library, sceneName, context, errors)) return false;
-  ObjectTemplate level;
-  if (!LoadFile(file, context, level, errors)) return false;
+  LevelFile level;
+  if (!LevelFile::Parse(content, file, level, errors)) return false;
   SceneDefinition scene = *library.FindScene(sceneName);
-  scene.roots.push_back(std::move(level));
+  scene.roots.push_back(LevelTemplateBuilder::Build(level, context));
   library.AddScene(std::move(scene));
   return true;
 }

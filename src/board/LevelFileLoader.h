@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,9 @@ class LevelFileLoader {
   // every load and reload of that scene starts with this level in it.
   static bool PlaceInScene(TemplateLibrary& library, const std::filesystem::path& file, const std::string& sceneName,
                            DataErrors& errors);
+  // The same for a level file's JSON already read; `file` names it in the errors.
+  static bool PlaceInScene(TemplateLibrary& library, const nlohmann::json& content, const std::string& file,
+                           const std::string& sceneName, DataErrors& errors);
   // "first/01" for dataDir/first/01.json.
   static std::string TemplateName(const std::filesystem::path& dataDir, const std::filesystem::path& file);
   // The level file LoadAll names `name` ("first/01"); none for a name no level file of dataDir

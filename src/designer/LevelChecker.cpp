@@ -113,7 +113,8 @@ std::vector<CheckFinding> LevelChecker::CheckData(const std::string& dir) const 
   Engine engine;
   RegisterAllComponents(engine.Registry());
   DataErrors errors;
-  const bool loaded = GameSession::LoadGameData(engine.Templates(), dir, {}, errors);
+  const bool loaded = GameSession::LoadGameData(engine.Templates(), dir, {}, errors) &&
+                      GameSession::CheckLevelToPlay(engine.Templates(), dir, errors);
   AddMessages(errors, (std::filesystem::path(dir) / "scene.json").string(), findings);
   // Levels the loader could read are also checked for play; the others have their errors.
   std::set<std::string> broken;

@@ -11,9 +11,9 @@ nlohmann::ordered_json GeneralSettings::ToJson() const {
   return json;
 }
 
-void GeneralSettings::FromJson(const nlohmann::json& json) {
-  ReadSavedMember(json, "HapticsDisabled", HapticsDisabled);
-  ReadSavedMember(json, "SoundsDisabled", SoundsDisabled);
+std::string GeneralSettings::FromJson(const nlohmann::json& json) {
+  return JoinSavedProblems({ReadSavedMember(json, "HapticsDisabled", HapticsDisabled),
+                            ReadSavedMember(json, "SoundsDisabled", SoundsDisabled)});
 }
 
 }  // namespace curbside

@@ -1,5 +1,6 @@
 #pragma once
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "framework/SaveDataBase.h"
 
@@ -13,7 +14,8 @@ struct GeneralSettings : SaveDataBase<GeneralSettings> {
   bool SoundsDisabled = false;
 
   nlohmann::ordered_json ToJson() const;
-  void FromJson(const nlohmann::json& json);
+  // The problems of members that do not read, "" when all do (see ReadSavedCount).
+  std::string FromJson(const nlohmann::json& json);
 };
 
 }  // namespace curbside

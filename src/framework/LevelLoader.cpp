@@ -84,12 +84,7 @@ Routine LevelLoader::LevelReady() {
   MessageBusStatic::Bus().Send(GameEvents::LevelLoaded{});
 }
 
-std::int32_t LevelLoader::SavedLevel() {
-  const std::int32_t level = Progression::Load().CurrentLevel;
-  if (level >= 0) return level;
-  // The game never saves a negative level; a hand-edited one must not index before the list.
-  Debug::LogWarning(fmt::format("Saved record Progression has CurrentLevel {0}; loading level 0", level));
-  return 0;
-}
+// The record never loads a negative level: one that does not read is set aside with a warning.
+std::int32_t LevelLoader::SavedLevel() { return Progression::Load().CurrentLevel; }
 
 }  // namespace curbside

@@ -12,10 +12,10 @@ nlohmann::ordered_json Progression::ToJson() const {
   return json;
 }
 
-void Progression::FromJson(const nlohmann::json& json) {
-  ReadSavedMember(json, "CurrentLevel", CurrentLevel);
-  ReadSavedMember(json, "FailureCount", FailureCount);
-  ReadSavedMember(json, "WinStreak", WinStreak);
+std::string Progression::FromJson(const nlohmann::json& json) {
+  return JoinSavedProblems({ReadSavedCount(json, "CurrentLevel", CurrentLevel),
+                            ReadSavedCount(json, "FailureCount", FailureCount),
+                            ReadSavedCount(json, "WinStreak", WinStreak)});
 }
 
 }  // namespace curbside

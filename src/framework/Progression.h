@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "framework/SaveDataBase.h"
 
@@ -15,7 +16,8 @@ struct Progression : SaveDataBase<Progression> {
   std::int32_t WinStreak = 0;     // completions in a row, counted from the 21st level on
 
   nlohmann::ordered_json ToJson() const;
-  void FromJson(const nlohmann::json& json);
+  // The problems of members that do not read, "" when all do (see ReadSavedCount).
+  std::string FromJson(const nlohmann::json& json);
 };
 
 }  // namespace curbside

@@ -14,22 +14,29 @@ namespace curbside {
 template <class T>
 class SaveDataBase {
  public:
-  // A fresh record when the key is absent or empty. Text that is not a JSON object also gives a
-  // fresh record: the text moves to "<Key>.corrupt" (or "<Key>.corrupt-2" and on, when that
-  // one holds another text) with one warning, so nothing is lost and later loads of the run
-  // are quiet.
+  // A fresh record when the key is absent or empty. Text that is not a JSON object, or a member
+  // that does not read (CurrentLevel 3.0 or "3"), also gives a fresh record: the text moves to
+  // "<Key>.corrupt" (or "<Key>.corrupt-2" and on, when that one holds another text) with one
+  // warning naming the settings file and the member, so nothing is lost, the next save does not
+  // write over it, and later loads of the run are quiet. Members the record does not have are
+  // ignored, however deep they nest.
   static T Load() {
     SettingsStore& store = SettingsStore::Active();
     const std::string text = store.GetString(T::Key);
-    T record;
-    if (text.empty()) return record;
-    CheckedJson parsed = ParseCheckedJson(text);
+    if (text.empty()) return T{};
+    CheckedJson parsed = ParseJsonMembers(text);
     if (!parsed.value) {
-      MoveAside(store, text, parsed.problem);
-    } else if (!parsed.value->is_object()) {
-      MoveAside(store, text, "not a JSON object");
-    } else {
-      record.FromJson(*parsed.value);
+      MoveAside(store, text, " is " + parsed.problem);
+      return T{};
+    }
+    if (!parsed.value->is_object()) {
+      MoveAside(store, text, " is not a JSON object");
+      return T{};
+    }
+    T record;
+    if (const std::string problem = record.FromJson(*parsed.value); !problem.empty()) {
+      MoveAside(store, text, ", " + problem);
+      return T{};
     }
     return record;
   }
@@ -42,15 +49,17 @@ class SaveDataBase {
   }
 
  private:
+  // problem: " is not valid JSON at ...", ", member 'X': ..." (read after the record's name).
   static void MoveAside(SettingsStore& store, const std::string& text, const std::string& problem) {
     const std::string aside = AsideKey(store, text);
     store.SetString(aside, text);
     store.DeleteKey(T::Key);
-    const std::string record = std::string("Saved record ") + T::Key;
+    std::string record = std::string("Saved record ") + T::Key;
+    if (!store.File().empty()) record += " in " + store.File().string();
     if (store.Save()) {
-      Debug::LogWarning(record + " is " + problem + "; kept as " + aside + ", using defaults");
+      Debug::LogWarning(record + problem + "; kept as " + aside + ", using defaults");
     } else {
-      Debug::LogWarning(record + " is " + problem + "; using defaults");
+      Debug::LogWarning(record + problem + "; using defaults");
     }
   }
 

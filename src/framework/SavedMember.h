@@ -5,24 +5,15 @@
 
 namespace curbside {
 
-// Reads one member of a stored record. A missing member, or one of the wrong type, keeps the
-// field's default: a hand-edited save must not take the rest of the record with it.
-inline void ReadSavedMember(const nlohmann::json& json, const char* name, std::int32_t& field) {
-  auto it = json.find(name);
-  if (it == json.end() || !it->is_number_integer()) return;
-  // An unsigned number above the signed range would read as negative: 2^64 - 1 as -1.
-  if (it->is_number_unsigned()) {
-    const auto v = it->get<std::uint64_t>();
-    if (v <= static_cast<std::uint64_t>(INT32_MAX)) field = static_cast<std::int32_t>(v);
-    return;
-  }
-  const auto v = it->get<std::int64_t>();
-  if (v >= INT32_MIN && v <= INT32_MAX) field = static_cast<std::int32_t>(v);
-}
+// Reads one member of a stored record into its field. A missing member keeps the field's
+// default. A member of the wrong kind or outside the field's range ("3.0", "\"3\"", 2147483648,
+// -1 for a count) is not guessed at: the field is left alone and the problem returned
+// ("member 'CurrentLevel': expected a whole number from 0 to 2147483647, got 3.0"), "" when
+// it reads. The game writes counts from 0 up only.
+std::string ReadSavedCount(const nlohmann::json& json, const char* name, std::int32_t& field);
+std::string ReadSavedMember(const nlohmann::json& json, const char* name, bool& field);
 
-inline void ReadSavedMember(const nlohmann::json& json, const char* name, bool& field) {
-  auto it = json.find(name);
-  if (it != json.end() && it->is_boolean()) field = it->get<bool>();
-}
+// The problems of several members joined with "; ", "" when there are none.
+std::string JoinSavedProblems(std::initializer_list<std::string> problems);
 
 }  // namespace curbside

@@ -48,5 +48,14 @@ TEST(LaunchOptionsTest, NumbersInRangeAreTaken) {
   EXPECT_EQ(parsed.options.quality, 1);
 }
 
+// It fell back to the player's own save folder.
+TEST(LaunchOptionsTest, EmptySaveFolderIsRefused) {
+  const char* argv[] = {"curbside", "--headless", "--save-dir", ""};
+  const ParsedCommandLine parsed = ParseCommandLine(4, argv);
+  ASSERT_TRUE(parsed.exitCode.has_value());
+  EXPECT_EQ(*parsed.exitCode, 2);
+  EXPECT_NE(parsed.message.find("--save-dir: an empty path names no folder"), std::string::npos) << parsed.message;
+}
+
 }  // namespace
 }  // namespace curbside

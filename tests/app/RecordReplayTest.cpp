@@ -110,6 +110,31 @@ TEST_F(RecordReplayTest, UnreadableReplayIsABadCommandLine) {
   EXPECT_NE(run.err.find("replay.json: replay, field 'seed': missing"), std::string::npos) << run.err;
 }
 
+// The fault was reported under the level file's own path, which the replay only remembers.
+TEST_F(RecordReplayTest, FaultOfTheEmbeddedLevelNamesTheReplayFile) {
+  recorded_["level_file"]["rows"] = {"S Q", "F F"};
+  Rewrite(recorded_);
+  const GameRun run = Replayed();
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.err.find((dir_ / "replay.json").string() + ", field 'level_file': row 1, column 2: unknown token 'Q'"),
+            std::string::npos)
+      << run.err;
+}
+
+// A level file from a pipe was read a second time for the replay, and the replay held none.
+TEST(RecordFromAPipe, ReplayHoldsTheLevelFileReadOnce) {
+  ScratchDir dir;
+  const std::string level = Source("tests/app/data/bot/OneBusWin.json");
+  const std::string command = "cat " + Quoted(level) + " | " + Quoted(CURBSIDE_BINARY) + " --headless --data " +
+                              Quoted(Source("levels")) + " --save-dir " + Quoted((dir / "save").string()) +
+                              " --level-file /dev/stdin --bot --record " + Quoted((dir / "replay.json").string()) +
+                              " > /dev/null 2> " + Quoted((dir / "err.txt").string());
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ScratchDir::Read(dir / "err.txt");
+  const auto replay = nlohmann::json::parse(ScratchDir::Read(dir / "replay.json"));
+  EXPECT_EQ(replay["level_file"], nlohmann::json::parse(ScratchDir::Read(level)));
+}
+
 // A headless run with a save directory reports to analytics.ndjson there, as the window does.
 TEST(HeadlessAnalyticsTest, SaveDirGetsTheAnalyticsFile) {
   ScratchDir dir;

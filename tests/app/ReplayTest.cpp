@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"UnknownKey", [] { return Edited("/inputs/2/key", "Tab"); }, "unknown key 'Tab'"},
         Broken{"NoKindOfInput",
                [] { return Edited("/inputs/0", nlohmann::json{{"frame", 3}, {"x", 1}, {"y", 1}}); },
-               "expected one of"},
+               "input 1: expected one of"},
         Broken{"PositionNotNumber", [] { return Edited("/inputs/1/x", "left"); }, "input 2, field 'x'"},
         Broken{"CheckpointsOutOfOrder", [] { return Edited("/checkpoints/1/frame", 9); }, "checkpoint 2, field 'frame'"},
         Broken{"RecordNotScalar", [] { return Edited("/records/Sound", nlohmann::json::array()); }, "key 'Sound'"},

@@ -76,6 +76,21 @@ TEST(SaveFolder, SecondGameProcessIsToldWhoHoldsTheFolder) {
   EXPECT_EQ(ScratchDir::Read(save / "err.txt"), "error: " + InUseMessage(save.Path()) + "\n");
 }
 
+// A state file that could not be written (a full disk) left nothing and the game exited 0.
+TEST(SaveFolder, StateFileThatCannotBeWrittenIsAnError) {
+  ScratchDir save;
+  const std::string command = std::string(CURBSIDE_BINARY) + " --headless --seconds 0 --data '" +
+                              GameHarness::DataDir().string() + "' --save-dir '" + save.Path().string() +
+                              "' --dump-state /dev/full 2> '" + (save / "err.txt").string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(ScratchDir::Read(save / "err.txt")
+                .find("error: /dev/full: cannot write the state file (No space left on device)"),
+            std::string::npos)
+      << ScratchDir::Read(save / "err.txt");
+}
+
 TEST(SaveFolder, FolderFreedByAGameThatEndedIsTakenByTheNext) {
   ScratchDir save;
   ScopedLogCapture log;

@@ -46,7 +46,9 @@ TEST(LevelHandlerCreation, MovesAndObjectiveFollowTheSavedProgress) {
       // Hand-edited saves: the sums stop at the ends of the range instead of wrapping.
       {0, 429496720, 0, 2147483647, 500, nullptr},
       {0, 2147483647, 0, 2147483647, 500, nullptr},
-      {0, -20, 0, 0, 500, nullptr},
+      // A failure count below 0 does not read: the record is set aside, and the level keeps its
+      // moves instead of starting with none.
+      {0, -20, 0, 50, 500, nullptr},
       {30, 0, 2147483647, 50, 700, "Adjusted objective count from 500 to 700, streak: 2147483647, multi: 429496729"},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 #include "designer/DesignerTestSupport.h"
@@ -124,6 +125,26 @@ TEST(CheckCommandTest, DataFolderReportsUnlistedAndBrokenLevels) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find((data / "first" / "02.json").string() + ":1:2: error: unknown token 'Q'\n"), std::string::npos)
       << run.out;
+}
+
+// Both level lists empty passed check with warnings, and the game idled on an empty board.
+TEST(CheckCommandTest, DataWithoutALevelToPlayIsAnError) {
+  ScratchDir dir;
+  const auto data = dir / "data";
+  std::filesystem::copy(GameDataDir(), data, std::filesystem::copy_options::recursive);
+  const std::regex lists(R"re("(FirstLevels|LoopingLevels)": \[[^\]]*\])re");
+  ScratchDir::Write(data / "scene.json", std::regex_replace(ScratchDir::Read(data / "scene.json"), lists, "\"$1\": []"));
+  const std::string scene = (data / "scene.json").string();
+  const std::string problem = "LevelLoader: FirstLevels and LoopingLevels are both empty; there is no level to play";
+
+  auto run = RunGame(dir, "check " + Quoted(data.string()));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find(scene + ": error: " + problem + "\n"), std::string::npos) << run.out;
+
+  run = RunGame(dir, "--headless --seconds 0 --save-dir " + Quoted((dir / "save").string()) + " --data " +
+                         Quoted(data.string()));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("error: " + scene + ": " + problem + "\n"), std::string::npos) << run.err;
 }
 
 // Every fault is reported, not only the first, over all the files given.

@@ -140,7 +140,9 @@ TEST_F(LevelLoaderTest, NegativeSavedLevelIsReportedAndLoadsTheFirstLevel) {
 
   h.Frames(1);
 
-  EXPECT_TRUE(h.log->Contains(LogLevel::Warning, "Saved record Progression has CurrentLevel -2; loading level 0"));
+  EXPECT_TRUE(h.log->Contains(LogLevel::Warning,
+                              "Saved record Progression, member 'CurrentLevel': expected a whole number from 0 to "
+                              "2147483647, got -2; kept as Progression.corrupt, using defaults"));
   EXPECT_EQ(LevelsIn(scene), (std::vector<std::string>{"First0"}));
 }
 

@@ -8,6 +8,7 @@
 #include "framework/GeneralSettings.h"
 #include "framework/Progression.h"
 #include "support/EngineHarness.h"
+#include "support/ScratchDir.h"
 
 namespace curbside {
 namespace {
@@ -48,15 +49,6 @@ TEST_F(SavedRecordsTest, ProgressionIsStoredAsCompactJsonInFieldOrder) {
   EXPECT_EQ(loaded.WinStreak, 5);
 }
 
-TEST_F(SavedRecordsTest, NumberOutsideTheFieldKeepsItsDefaultInsteadOfWrapping) {
-  store.SetString("Progression",
-                  R"({"CurrentLevel":18446744073709551615,"FailureCount":2147483648,"WinStreak":2147483647})");
-  const Progression loaded = Progression::Load();
-  EXPECT_EQ(loaded.CurrentLevel, 0);  // once read as -1
-  EXPECT_EQ(loaded.FailureCount, 0);
-  EXPECT_EQ(loaded.WinStreak, 2147483647);
-}
-
 TEST_F(SavedRecordsTest, GeneralSettingsIsStoredAsCompactJsonInFieldOrder) {
   GeneralSettings settings;
   settings.SoundsDisabled = true;
@@ -78,7 +70,7 @@ struct StoredProgressionCase {
 class StoredProgressionTest : public SavedRecordsTest,
                               public ::testing::WithParamInterface<StoredProgressionCase> {};
 
-TEST_P(StoredProgressionTest, ReadsAnyMemberOrderAndKeepsDefaultsForWhatIsMissingOrWrong) {
+TEST_P(StoredProgressionTest, ReadsAnyMemberOrderAndKeepsDefaultsForWhatIsMissing) {
   const auto& c = GetParam();
   store.SetString("Progression", c.stored);
 
@@ -95,9 +87,84 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredProgressionCase{R"({"WinStreak":3,"CurrentLevel":1,"FailureCount":2})", 1, 2, 3},
                       StoredProgressionCase{R"({"CurrentLevel":4,"Coins":90,"Name":"x"})", 4, 0, 0},
                       StoredProgressionCase{R"( { "FailureCount" : 6 } )", 0, 6, 0},
-                      StoredProgressionCase{R"({"CurrentLevel":"7","FailureCount":2})", 0, 2, 0},
-                      StoredProgressionCase{R"({"CurrentLevel":4294967296})", 0, 0, 0},
                       StoredProgressionCase{"", 0, 0, 0}));
+
+// Members the record does not have are ignored however deep they nest: 70 levels threw the
+// whole record away as "nested deeper than 64 levels".
+TEST_F(SavedRecordsTest, DeeplyNestedUnknownMemberIsIgnored) {
+  for (const int depth : {70, 1000000}) {
+    store.SetString("Progression", R"({"CurrentLevel":5,"Trophies":)" + std::string(depth, '[') +
+                                       std::string(depth, ']') + R"(,"FailureCount":1})");
+    const Progression loaded = Progression::Load();
+    EXPECT_EQ(loaded.CurrentLevel, 5) << depth;
+    EXPECT_EQ(loaded.FailureCount, 1) << depth;
+    EXPECT_FALSE(store.HasKey("Progression.corrupt")) << depth;
+  }
+  EXPECT_TRUE(h.log->Entries().empty());
+}
+
+struct UnreadableMember {
+  const char* key;
+  const char* stored;
+  const char* problem;
+
+  friend void PrintTo(const UnreadableMember& c, std::ostream* os) { *os << "stored '" << c.stored << "'"; }
+};
+
+class UnreadableMemberTest : public SavedRecordsTest, public ::testing::WithParamInterface<UnreadableMember> {};
+
+// A member that does not read played level 0 without a word, and the next save wrote over it:
+// the record is kept aside as for one that does not parse, and the warning names the member.
+TEST_P(UnreadableMemberTest, RecordIsKeptAsideWithTheMemberNamed) {
+  const auto& c = GetParam();
+  store.SetString(c.key, c.stored);
+
+  const Progression progression = Progression::Load();
+  const GeneralSettings settings = GeneralSettings::Load();
+
+  EXPECT_EQ(progression.CurrentLevel, 0);
+  EXPECT_EQ(progression.FailureCount, 0);
+  EXPECT_FALSE(settings.HapticsDisabled);
+  EXPECT_EQ(store.GetString(std::string(c.key) + ".corrupt"), c.stored);
+  EXPECT_FALSE(store.HasKey(c.key));
+  EXPECT_TRUE(h.log->Contains(LogLevel::Warning, std::string("Saved record ") + c.key + ", " + c.problem +
+                                                     "; kept as " + c.key + ".corrupt, using defaults"))
+      << h.log->Entries().front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, UnreadableMemberTest,
+    ::testing::Values(
+        UnreadableMember{"Progression", R"({"CurrentLevel":3.0})",
+                         "member 'CurrentLevel': expected a whole number from 0 to 2147483647, got 3.0"},
+        UnreadableMember{"Progression", R"({"CurrentLevel":"3","FailureCount":2})",
+                         "member 'CurrentLevel': expected a whole number from 0 to 2147483647, got \"3\""},
+        UnreadableMember{"Progression", R"({"CurrentLevel":2147483648})",
+                         "member 'CurrentLevel': expected a whole number from 0 to 2147483647, got 2147483648"},
+        // Read as -1 once.
+        UnreadableMember{"Progression", R"({"CurrentLevel":18446744073709551615})",
+                         "member 'CurrentLevel': expected a whole number from 0 to 2147483647, got 18446744073709551615"},
+        // It started the level with 0 moves.
+        UnreadableMember{"Progression", R"({"CurrentLevel":4,"FailureCount":-1000})",
+                         "member 'FailureCount': expected a whole number from 0 to 2147483647, got -1000"},
+        UnreadableMember{"Progression", R"({"WinStreak":{"a":1},"CurrentLevel":[]})",
+                         "member 'CurrentLevel': expected a whole number from 0 to 2147483647, got an array; member "
+                         "'WinStreak': expected a whole number from 0 to 2147483647, got an object"},
+        UnreadableMember{"GeneralSettings", R"({"HapticsDisabled":1})",
+                         "member 'HapticsDisabled': expected true or false, got 1"}));
+
+// The warning names the settings file the record was read from.
+TEST_F(SavedRecordsTest, WarningNamesTheSettingsFile) {
+  testing::ScratchDir dir;
+  SettingsStore onDisk(dir / "prefs.json");
+  SettingsStore::SetActive(&onDisk);
+  onDisk.SetString("Progression", R"({"CurrentLevel":3.0})");
+  Progression::Load();
+  SettingsStore::SetActive(&store);
+  EXPECT_TRUE(h.log->Contains(LogLevel::Warning, "Saved record Progression in " + (dir / "prefs.json").string() +
+                                                     ", member 'CurrentLevel': expected a whole number from 0 to "
+                                                     "2147483647, got 3.0; kept as Progression.corrupt, using defaults"));
+}
 
 TEST_F(SavedRecordsTest, TwoLoadsReturnIndependentRecords) {
   Progression saved;

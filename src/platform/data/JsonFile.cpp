@@ -46,6 +46,23 @@ std::size_t TooDeepAt(const std::string& text) {
   return text.size();
 }
 
+// Where a parse stopped, and whether on a number too large for a double.
+struct ParseFault {
+  std::size_t byte = 0;
+  bool outOfRange = false;
+
+  static ParseFault Of(std::size_t position, const std::string& token, const nlohmann::json::exception& ex) {
+    constexpr int kNumberOverflow = 406;
+    ParseFault fault;
+    fault.outOfRange = ex.id == kNumberOverflow;
+    // A number is read whole before it is found too large: point at its start. Otherwise the
+    // parser has counted the byte it stopped on as read.
+    const std::size_t back = fault.outOfRange ? token.size() : 1;
+    fault.byte = position >= back ? position - back : 0;
+    return fault;
+  }
+};
+
 // A first pass that builds nothing: it finds the first fault and where it is, since the parser
 // that builds the value reports an out-of-range number without its place.
 class JsonChecker final : public nlohmann::json_sax<json> {
@@ -63,20 +80,14 @@ class JsonChecker final : public nlohmann::json_sax<json> {
   bool start_array(std::size_t) override { return Enter(); }
   bool end_array() override { return Leave(); }
   bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& ex) override {
-    outOfRange_ = ex.id == kNumberOverflow;
-    // A number is read whole before it is found too large: point at its start. Otherwise the
-    // parser has counted the byte it stopped on as read.
-    const std::size_t back = outOfRange_ ? token.size() : 1;
-    byte_ = position >= back ? position - back : 0;
+    fault_ = ParseFault::Of(position, token, ex);
     return false;
   }
 
   bool TooDeep() const { return tooDeep_; }
-  bool OutOfRange() const { return outOfRange_; }
-  std::size_t Byte() const { return byte_; }
+  const ParseFault& Fault() const { return fault_; }
 
  private:
-  static constexpr int kNumberOverflow = 406;
 
   bool Enter() {
     if (++depth_ <= kMaxJsonDepth) return true;
@@ -90,9 +101,65 @@ class JsonChecker final : public nlohmann::json_sax<json> {
 
   int depth_ = 0;
   bool tooDeep_ = false;
-  bool outOfRange_ = false;
-  std::size_t byte_ = 0;
+  ParseFault fault_;
 };
+
+// Builds the top level of a text and its members; a member that nests is kept as an empty one of
+// its kind, and nothing below it is built, however deep it goes.
+class MemberCollector final : public nlohmann::json_sax<json> {
+ public:
+  bool null() override { return Put(nullptr); }
+  bool boolean(bool v) override { return Put(v); }
+  bool number_integer(number_integer_t v) override { return Put(v); }
+  bool number_unsigned(number_unsigned_t v) override { return Put(v); }
+  bool number_float(number_float_t v, const string_t&) override { return Put(v); }
+  bool string(string_t& v) override { return Put(v); }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return Enter(json::object()); }
+  bool key(string_t& k) override {
+    if (depth_ == 1) key_ = k;
+    return true;
+  }
+  bool end_object() override { return Leave(); }
+  bool start_array(std::size_t) override { return Enter(json::array()); }
+  bool end_array() override { return Leave(); }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& ex) override {
+    fault_ = ParseFault::Of(position, token, ex);
+    return false;
+  }
+
+  json& Result() { return result_; }
+  const ParseFault& Fault() const { return fault_; }
+
+ private:
+  bool Put(json value) {
+    if (depth_ == 0) {
+      result_ = std::move(value);
+    } else if (depth_ == 1 && result_.is_object()) {
+      result_[key_] = std::move(value);
+    }
+    return true;
+  }
+  bool Enter(json empty) {
+    Put(std::move(empty));
+    ++depth_;
+    return true;
+  }
+  bool Leave() {
+    --depth_;
+    return true;
+  }
+
+  json result_;
+  std::string key_;
+  std::size_t depth_ = 0;
+  ParseFault fault_;
+};
+
+std::string FaultText(const std::string& text, const ParseFault& fault) {
+  return std::string(fault.outOfRange ? "number out of range" : "not valid JSON") + " at " +
+         LineAndColumn(text, fault.byte);
+}
 
 }  // namespace
 
@@ -104,8 +171,7 @@ CheckedJson ParseCheckedJson(const std::string& text) {
       result.problem = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at " +
                        LineAndColumn(text, TooDeepAt(text));
     } else {
-      result.problem = std::string(checker.OutOfRange() ? "number out of range" : "not valid JSON") + " at " +
-                       LineAndColumn(text, checker.Byte());
+      result.problem = FaultText(text, checker.Fault());
     }
     return result;
   }
@@ -115,6 +181,17 @@ CheckedJson ParseCheckedJson(const std::string& text) {
     result.problem = "not valid JSON";
   } else {
     result.value = std::move(value);
+  }
+  return result;
+}
+
+CheckedJson ParseJsonMembers(const std::string& text) {
+  CheckedJson result;
+  MemberCollector collector;
+  if (!json::sax_parse(text, &collector)) {
+    result.problem = FaultText(text, collector.Fault());
+  } else {
+    result.value = std::move(collector.Result());
   }
   return result;
 }

@@ -21,6 +21,12 @@ struct CheckedJson {
 };
 CheckedJson ParseCheckedJson(const std::string& text);
 
+// A saved record's text: the top-level value and, for an object, its members. A member that
+// nests (an object, an array) is kept as an empty one of its kind and nothing below it is
+// built, so any depth is taken: a record holds plain values and ignores what it does not have.
+// The problems are those of ParseCheckedJson, never "nested deeper".
+CheckedJson ParseJsonMembers(const std::string& text);
+
 // Whether `value` is an integer a 32-bit signed field holds. Compared as what it is: an unsigned
 // 2^64 - 1, read as signed, would be -1.
 bool IsInt32(const nlohmann::json& value);

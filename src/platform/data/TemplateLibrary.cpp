@@ -1,6 +1,7 @@
 #include "platform/data/TemplateLibrary.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/FieldCodec.h"
@@ -201,9 +202,14 @@ bool TemplateLibrary::ValidateScene(const SceneDefinition& scene, DataErrors& er
 }
 
 bool TemplateLibrary::Validate(DataErrors& errors) const {
+  DataErrors found;
   bool ok = true;
-  for (const auto& [name, t] : templates_) ok = ValidateTemplate(*t, errors) && ok;
-  for (const auto& [name, s] : scenes_) ok = ValidateScene(s, errors) && ok;
+  for (const auto& [name, t] : templates_) ok = ValidateTemplate(*t, found) && ok;
+  for (const auto& [name, s] : scenes_) ok = ValidateScene(s, found) && ok;
+  // A template placed in a scene is a copy of one checked just before: its faults are told once.
+  std::set<std::string> told(errors.Messages().begin(), errors.Messages().end());
+  for (const std::string& message : found.Messages())
+    if (told.insert(message).second) errors.Add(message);
   return ok;
 }
 

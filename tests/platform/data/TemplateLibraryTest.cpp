@@ -222,5 +222,19 @@ TEST_F(DataInstantiation, SceneFileLoadsWithReferencesAcrossRoots) {
   EXPECT_EQ(board->Partner->Label, "dock");
 }
 
+// A scene's copy of a template repeated every fault of the template.
+TEST_F(DataInstantiation, FaultOfATemplatePlacedInASceneIsReportedOnce) {
+  testing::ScratchDir::Write(dir / "rider.json",
+                             R"({"template": "Rider", "object": {"name": "Rider", "components": [{"type": "Spinner", "Sped": 3}]}})");
+  testing::ScratchDir::Write(dir / "scene.json", R"({"scene": "Main", "objects": [{"template": "Rider"}]})");
+  TemplateLibrary& library = h.E().Templates();
+  DataErrors errors;
+  ASSERT_TRUE(library.LoadTemplateFile(dir / "rider.json", errors)) << errors.Joined();
+  ASSERT_TRUE(library.LoadSceneFile(dir / "scene.json", errors)) << errors.Joined();
+  EXPECT_FALSE(library.Validate(errors));
+  EXPECT_EQ(errors.Messages(), std::vector<std::string>{(dir / "rider.json").string() +
+                                                        ": object 'Rider', component 'Spinner', field 'Sped': unknown field"});
+}
+
 }  // namespace
 }  // namespace curbside
