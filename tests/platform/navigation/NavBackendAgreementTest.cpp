@@ -8,6 +8,7 @@
 //   CURBSIDE_WRITE_NAV_REFERENCE=1 build/tests/platform_tests --gtest_filter='NavBackendAgreement*'
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -46,7 +47,11 @@ constexpr Tolerance kCrowdRoundObstacles{std::nullopt, 60, 0.4f};
 constexpr int kSampleFrames = 10;
 constexpr float kArrivedWithin = 0.1f;  // world units from the goal
 
-std::string ReferencePath() { return std::string(CURBSIDE_SOURCE_DIR) + "/tests/platform/navigation/nav-reference.json"; }
+// Joined as paths: GCC 12 warns falsely (stringop-overread) on string + literal for some source
+// folder lengths, which stopped the build of a checkout in such a folder.
+std::string ReferencePath() {
+  return (std::filesystem::path(CURBSIDE_SOURCE_DIR) / "tests/platform/navigation/nav-reference.json").string();
+}
 
 // One walker of a scene: where it starts and where it is sent.
 struct Walker {
