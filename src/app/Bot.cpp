@@ -15,6 +15,7 @@
 #include "transport/BusComponent.h"
 #include "transport/BusStopComponent.h"
 #include "transport/DockComponent.h"
+#include "transport/DockItemComponent.h"
 
 namespace curbside {
 
@@ -53,11 +54,6 @@ ItemTypesEnum RequiredColour(Engine& engine) {
   return tutorial ? tutorial->GetRequiredColor() : ItemTypesEnum::None;
 }
 
-// A generator of the bot's own, apart from the game's shared one even for the same seed.
-std::int32_t BotStream(std::int32_t seed) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) * 2654435761u ^ 0x5bd1e995u);
-}
-
 }  // namespace
 
 std::optional<BotPolicy> BotPolicyFromName(const std::string& name) {
@@ -79,71 +75,61 @@ const char* BotPolicyName(BotPolicy policy) {
 }
 
 Bot::Bot(Engine& engine, const BotSettings& settings)
-    : engine_(engine), settings_(settings), random_(BotStream(settings.seed)), board_(engine) {}
+    : engine_(engine), settings_(settings), random_(rules::BotChoice::BotSeed(settings.seed)), board_(engine) {}
 
 ItemContainer* Bot::ChooseStack() {
-  switch (settings_.policy) {
-    case BotPolicy::Greedy:
-      return ChooseGreedy();
-    case BotPolicy::Random:
-      return ChooseAtRandom();
-    case BotPolicy::Novice:
-      return random_.Value() < settings_.mistakes ? ChooseAtRandom() : ChooseGreedy();
-  }
-  return ChooseGreedy();
+  static thread_local rules::BotView view;  // large: kept off the stack
+  std::vector<ItemContainer*> stacks;
+  FillView(view, stacks);
+  const int pick = rules::BotChoice::Choose(settings_.policy, settings_.mistakes, random_, view);
+  return pick < 0 ? nullptr : stacks[static_cast<std::size_t>(view.stacks[static_cast<std::size_t>(pick)].id)];
 }
 
-ItemContainer* Bot::ChooseAtRandom() {
-  std::vector<ItemContainer*> stacks = board_.PickableStacks();
-  const ItemTypesEnum required = RequiredColour(engine_);
-  if (required != ItemTypesEnum::None)
-    std::erase_if(stacks, [&](const ItemContainer* s) { return s->GetItemType() != required; });
-  if (stacks.empty()) return nullptr;
-  return stacks[static_cast<std::size_t>(random_.Range(0, static_cast<std::int32_t>(stacks.size())))];
-}
-
-ItemContainer* Bot::ChooseGreedy() const {
-  LevelHandler* level = board_.Level();
-  if (!level) return nullptr;
-  std::vector<Group> groups = PickableGroups(*level, board_.PickableStacks());
-  const ItemTypesEnum required = RequiredColour(engine_);
-  if (required != ItemTypesEnum::None)
-    std::erase_if(groups, [&](const Group& g) { return g.colour != required; });
-  if (groups.empty()) return nullptr;
-
-  // 1. The waiting bus's colour, largest group first.
+void Bot::FillView(rules::BotView& view, std::vector<ItemContainer*>& stacks) const {
+  view = rules::BotView{};
+  view.required = static_cast<rules::Colour>(RequiredColour(engine_));
   BusStopComponent* stop = BusStopComponent::Instance();
-  if (BusComponent* bus = stop ? stop->CurrentBus() : nullptr) {
-    const Group* best = nullptr;
-    for (const Group& g : groups)
-      if (g.colour == bus->ItemType() && (!best || g.passengers > best->passengers)) best = &g;
-    if (best) return best->tap;
+  if (BusComponent* bus = stop ? stop->CurrentBus() : nullptr) view.busColour = static_cast<rules::Colour>(bus->ItemType());
+  if (DockComponent* dock = DockComponent::Instance()) {
+    view.fillDocksFully = dock->FillDocksFully;
+    const auto& slots = dock->GetDockItems();
+    view.slotCount = static_cast<int>(std::min<std::size_t>(slots.size(), rules::kMaxDockSlots));
+    for (int i = 0; i < view.slotCount; ++i) {
+      const DockComponent::DockItem& slot = slots[static_cast<std::size_t>(i)];
+      const DockItemComponent* layout = slot.DockItemComp.Get();
+      view.slots[static_cast<std::size_t>(i)] = rules::DockSlotView{
+          layout ? static_cast<rules::Colour>(layout->ItemType) : rules::Colour{255},
+          static_cast<rules::Colour>(slot.ItemType), static_cast<std::int32_t>(slot.Characters.size()), slot.Capacity,
+          slot.Free};
+    }
   }
-
-  // 2. and 3. The group that suits its dock slot best.
-  DockComponent* dock = DockComponent::Instance();
-  const Group* best = nullptr;
-  long bestScore = 0;
-  for (const Group& g : groups) {
-    DockComponent::DockItem* slot = dock ? dock->GetDockForItemType(g.colour) : nullptr;
-    long score;
-    if (!slot) {
-      score = -1000000L - g.passengers;  // wastes a move: smallest first
-    } else {
-      const long room = slot->Capacity - static_cast<long>(slot->Characters.size());
-      const long overflow = g.passengers - room;
-      if (overflow <= 0) {
-        score = (slot->ItemType == g.colour ? 100000L : 50000L) + g.passengers;
-      } else {
-        score = -overflow;
+  LevelHandler* level = board_.Level();
+  if (!level) return;
+  stacks = board_.PickableStacks();
+  stacks.resize(std::min<std::size_t>(stacks.size(), rules::kMaxCells));
+  view.stackCount = static_cast<int>(stacks.size());
+  // Each stack's group, counted once at its first stack in scene order.
+  std::map<const ItemContainer*, int> groupOf;
+  for (int i = 0; i < view.stackCount; ++i) {
+    ItemContainer* stack = stacks[static_cast<std::size_t>(i)];
+    rules::BotView::Stack& entry = view.stacks[static_cast<std::size_t>(i)];
+    entry.id = i;
+    entry.colour = static_cast<rules::Colour>(stack->GetItemType());
+    if (auto known = groupOf.find(stack); known != groupOf.end()) {
+      entry.group = known->second;
+      entry.groupPassengers = view.stacks[static_cast<std::size_t>(entry.group)].groupPassengers;
+      continue;
+    }
+    entry.group = i;
+    if (auto cells = level->Grid().GetConnectedItemsOfSameType(stack->GetGridPos())) {
+      for (auto* cell : *cells) {
+        const ItemContainer* member = cell->ItemContainer.Get();
+        if (!member) continue;
+        groupOf.emplace(member, i);
+        entry.groupPassengers += static_cast<int>(member->Items.size());
       }
     }
-    if (!best || score > bestScore) {
-      best = &g;
-      bestScore = score;
-    }
   }
-  return best ? best->tap : nullptr;
 }
 
 LevelHandler* Bot::EndedLevel() const { return endedLevel_.Get(); }
@@ -161,6 +147,7 @@ void Bot::Tap(const ItemContainer& stack) {
   auto point = board_.ScreenPointOf(stack);
   if (!point) return;
   MeasureTap(stack);
+  if (tapListener_) tapListener_(stack);
   pointer_.Press(engine_.input(), *point);
   ++taps_;
 }

@@ -1,19 +1,22 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "app/BoardView.h"
 #include "app/PointerTap.h"
-#include "platform/core/Random.h"
+#include "rules/BotChoice.h"
+#include "rules/RulesRandom.h"
 
 namespace curbside {
 
 class Engine;
 class ItemContainer;
 
-// How the bot picks: `greedy` is the policy below; `random` taps a pickable stack drawn
-// uniformly; `novice` plays greedy but, with probability `mistakes`, taps a random one.
-enum class BotPolicy { Greedy, Random, Novice };
+// How the bot picks (rules::BotChoice, shared with the rules model's bots): `greedy` is the
+// policy below; `random` taps a pickable stack drawn uniformly; `novice` plays greedy but, with
+// probability `mistakes`, taps a random one.
+using BotPolicy = rules::BotPolicy;
 std::optional<BotPolicy> BotPolicyFromName(const std::string& name);
 const char* BotPolicyName(BotPolicy policy);
 
@@ -54,20 +57,22 @@ class Bot {
   // The stack the policy picks now; null when no stack may be picked. Random and novice
   // policies draw from the bot's generator.
   ItemContainer* ChooseStack();
-  // The built-in policy's pick.
-  ItemContainer* ChooseGreedy() const;
+  // What the bot sees of the board, as the rules model's bots see a state; stack ids index
+  // `stacks`.
+  void FillView(rules::BotView& view, std::vector<ItemContainer*>& stacks) const;
+  // Called with each stack the bot taps, as it taps it (the board is quiet then).
+  void SetTapListener(std::function<void(const ItemContainer&)> listener) { tapListener_ = std::move(listener); }
 
  private:
   void Tap(const ItemContainer& stack);
   // Counts the choices the board offered and whether the stack chosen wastes the tap.
   void MeasureTap(const ItemContainer& stack);
-  ItemContainer* ChooseAtRandom();
   // Taps the start button when it takes presses; false when it does not (yet).
   bool TapStart();
 
   Engine& engine_;
   BotSettings settings_;
-  Random random_;
+  rules::RulesRandom random_;
   BoardView board_;
   std::optional<std::string> outcome_;
   double endAt_ = -1.0;
@@ -77,6 +82,7 @@ class Bot {
   int taps_ = 0;
   long choicesSummed_ = 0;
   int wastedTaps_ = 0;
+  std::function<void(const ItemContainer&)> tapListener_;
 };
 
 }  // namespace curbside

@@ -54,4 +54,10 @@ const ColorCountMap::Entry* ColorCountMap::Find(ItemTypesEnum color) const {
   return nullptr;
 }
 
+rules::ColourCounts ColorCountMap::ToRules() const {
+  rules::ColourCounts counts;
+  for (const Entry& entry : _entries) counts.Add(static_cast<rules::Colour>(entry.first), entry.second);
+  return counts;
+}
+
 }  // namespace curbside

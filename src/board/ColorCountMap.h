@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/ItemTypesEnum.h"
+#include "rules/RulesTypes.h"
 
 namespace curbside {
 
@@ -35,6 +36,9 @@ class ColorCountMap {
 
   auto begin() const { return _entries.begin(); }
   auto end() const { return _entries.end(); }
+
+  // The same counts in the rules model's fixed form, for the choices the scene shares with it.
+  rules::ColourCounts ToRules() const;
 
   bool operator==(const ColorCountMap& other) const = default;
 

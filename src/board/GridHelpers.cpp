@@ -1,5 +1,7 @@
 #include "board/GridHelpers.h"
 
+#include "rules/GroupSearch.h"
+
 #include <array>
 #include <unordered_set>
 
@@ -89,34 +91,21 @@ std::vector<GridHelpers::GridItem*> GridHelpers::GetAllNeighbors(GridPosition po
 }
 
 std::vector<GridHelpers::GridItem*> GridHelpers::GetConnectedItemsOfSameType(GridItem& s) const {
-  // Depth-first pre-order without recursion, so a board-sized group cannot exhaust the call
-  // stack: each frame is a visited record and the index of its next neighbour to try, exactly
-  // as the recursive visit would hold them.
-  struct Frame {
-    GridItem* item;
-    std::vector<GridItem*> neighbors;
-    std::size_t next = 0;
-  };
+  // The search the rules model shares: depth-first pre-order over the first record at each
+  // neighbouring position, by identity.
   std::vector<GridItem*> group;
   std::unordered_set<const GridItem*> visited;
-  std::vector<Frame> stack;
-
-  auto visit = [&](GridItem* item) {
-    visited.insert(item);
-    group.push_back(item);
-    stack.push_back({item, NeighborsInGrid(*item)});
+  std::vector<rules::GroupSearch::Frame<GridItem*>> stack;
+  auto neighbour = [&](GridItem* from, int d, GridItem*& to) {
+    const rules::GroupSearch::Step step = rules::GroupSearch::kSteps[d];
+    const std::optional<GridPosition> cell = OffsetCell(from->Pos, GridPosition{step.dx, step.dy});
+    to = cell ? GetGridItem(*cell) : nullptr;
+    return to != nullptr;
   };
-
-  visit(&s);
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    if (top.next == top.neighbors.size()) {
-      stack.pop_back();
-      continue;
-    }
-    GridItem* n = top.neighbors[top.next++];
-    if (n->ItemType == top.item->ItemType && !visited.contains(n)) visit(n);
-  }
+  auto same = [](const GridItem* from, const GridItem* to) { return to->ItemType == from->ItemType; };
+  auto visit = [&](GridItem* item) { return visited.insert(item).second; };
+  auto emit = [&](GridItem* item) { group.push_back(item); };
+  rules::GroupSearch::Connected(&s, stack, neighbour, same, visit, emit);
   return group;
 }
 

@@ -203,13 +203,14 @@ std::string SeriesTable(const SimulationReport::Series& series) {
   for (const LevelStats& s : series.levels) {
     html += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{:.1f} %<br><small>{:.1f} to {:.1f}</small></td>",
                         Escaped(s.level), s.plays, s.wins, 100 * s.winRate, 100 * s.winRateLow, 100 * s.winRateHigh);
-    html += fmt::format("<td>{} / {} / {}</td><td>{}</td><td>{:.1f}</td>", Cell(s.movesLeftP5), Cell(s.movesLeftP50),
-                        Cell(s.movesLeftP95), s.tapsP50, s.gameSecondsP50);
+    html += fmt::format("<td>{} / {} / {}</td><td>{}</td><td>{}</td>", Cell(s.movesLeftP5), Cell(s.movesLeftP50),
+                        Cell(s.movesLeftP95), s.tapsP50, s.timed ? fmt::format("{:.1f}", s.gameSecondsP50) : "-");
     std::string causes;
     for (const std::string& cause : LevelStats::Causes())
       causes += (causes.empty() ? "" : " / ") + std::to_string(s.failures.at(cause));
-    html += fmt::format("<td>{}</td><td>{:.2f}</td><td>{:.2f}</td><td>{:.0f} %</td><td>{:.0f} %</td></tr>\n", causes,
-                        s.failSafesPerPlay, s.choicesPerTap, 100 * s.wastedTapShare, 100 * s.dockFilledShare);
+    html += fmt::format("<td>{}</td><td>{}</td><td>{:.2f}</td><td>{:.0f} %</td><td>{:.0f} %</td></tr>\n", causes,
+                        s.timed ? fmt::format("{:.2f}", s.failSafesPerPlay) : "-", s.choicesPerTap,
+                        100 * s.wastedTapShare, 100 * s.dockFilledShare);
   }
   return html + "</tbody></table></div>\n";
 }

@@ -57,6 +57,7 @@ LevelStats LevelStats::Of(const std::string& level, const std::vector<const Play
     wasted += play->wastedTaps;
     dockFilled += play->dockFilled ? 1 : 0;
     taps.push_back(play->taps);
+    s.timed = s.timed && play->timed;
     seconds.push_back(play->gameSeconds);
     failSafes += play->failSafes;
     if (play->Won()) {
@@ -115,11 +116,11 @@ nlohmann::ordered_json LevelStats::Json() const {
   level["win_rate_high"] = winRateHigh;
   level["moves_left"] = {{"p5", OrNull(movesLeftP5)}, {"p50", OrNull(movesLeftP50)}, {"p95", OrNull(movesLeftP95)}};
   level["taps_p50"] = tapsP50;
-  level["game_seconds_p50"] = gameSecondsP50;
+  level["game_seconds_p50"] = timed ? nlohmann::ordered_json(gameSecondsP50) : nlohmann::ordered_json(nullptr);
   nlohmann::ordered_json causes = nlohmann::ordered_json::object();
   for (const std::string& cause : Causes()) causes[cause] = failures.at(cause);
   level["failures"] = std::move(causes);
-  level["fail_safes_per_play"] = failSafesPerPlay;
+  level["fail_safes_per_play"] = timed ? nlohmann::ordered_json(failSafesPerPlay) : nlohmann::ordered_json(nullptr);
   level["choices_per_tap"] = choicesPerTap;
   level["wasted_tap_share"] = wastedTapShare;
   level["dock_filled_share"] = dockFilledShare;
@@ -140,9 +141,10 @@ bool LevelStats::FromJson(const nlohmann::json& json, LevelStats& out) {
     s.movesLeftP50 = NullOr(left.at("p50"));
     s.movesLeftP95 = NullOr(left.at("p95"));
     s.tapsP50 = json.at("taps_p50").get<std::int32_t>();
-    s.gameSecondsP50 = json.at("game_seconds_p50").get<double>();
+    s.timed = !json.at("game_seconds_p50").is_null();
+    if (s.timed) s.gameSecondsP50 = json.at("game_seconds_p50").get<double>();
     for (const std::string& cause : Causes()) s.failures[cause] = json.at("failures").value(cause, std::int64_t{0});
-    s.failSafesPerPlay = json.at("fail_safes_per_play").get<double>();
+    if (s.timed) s.failSafesPerPlay = json.at("fail_safes_per_play").get<double>();
     s.choicesPerTap = json.value("choices_per_tap", 0.0);
     s.wastedTapShare = json.value("wasted_tap_share", 0.0);
     s.dockFilledShare = json.value("dock_filled_share", 0.0);

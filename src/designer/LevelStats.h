@@ -28,6 +28,7 @@ struct LevelStats {
   double gameSecondsP50 = 0.0;
   std::map<std::string, std::int64_t> failures;  // cause -> losses; every cause present
   double failSafesPerPlay = 0.0;
+  bool timed = true;  // false when the plays have no game seconds and fail-safes (the rules model's)
   // Design measures: distinct groups open per tap (1.0: the player never has a choice), the
   // share of taps that carried nobody usefully, the share of plays whose dock filled.
   double choicesPerTap = 0.0;

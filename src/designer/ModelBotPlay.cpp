@@ -13,6 +13,7 @@ PlayResult ModelBotPlay::Play(const rules::RulesLevel& level, std::int32_t seed,
           : search::ModelPlay::Bot(level, start, settings.policy, settings.mistakes, seed, /*measure=*/true);
   PlayResult result;
   result.seed = seed;
+  result.timed = false;
   result.taps = play.taps;
   result.movesLeft = play.end.moves;
   result.choices = play.choices;

@@ -12,6 +12,7 @@ PlayResult ModelPlayRunner::Play(std::size_t key, const SimulatedLevel& level, c
   result.seed = seed;
   result.botSeed = botSeed;
   result.bot = bot.Name();
+  result.timed = false;  // the model knows no game seconds and no walks
   auto& model = levels_[key];
   std::string error;
   if (!model) model = ModelLevel::Of(level, dataDir_, error);

@@ -27,6 +27,7 @@ nlohmann::json PlayResult::ToJson() const {
   json["game_seconds"] = gameSeconds;
   json["failure_cause"] = failureCause;
   json["fail_safes"] = failSafes;
+  if (!timed) json["timed"] = false;
   json["bot"] = bot;
   json["bot_seed"] = botSeed;
   json["choices"] = choices;
@@ -55,6 +56,7 @@ bool PlayResult::FromJson(const nlohmann::json& json, PlayResult& out) {
     r.gameSeconds = json.at("game_seconds").get<double>();
     r.failureCause = json.at("failure_cause").get<std::string>();
     r.failSafes = json.at("fail_safes").get<std::int32_t>();
+    r.timed = json.value("timed", true);
     r.bot = json.at("bot").get<std::string>();
     r.botSeed = json.at("bot_seed").get<std::int32_t>();
     r.choices = json.at("choices").get<std::int64_t>();

@@ -19,6 +19,7 @@ struct PlayResult {
   double gameSeconds = 0.0;
   std::string failureCause;  // a Failed play's cause (see FailureWatch); empty otherwise
   std::int32_t failSafes = 0;    // walks the fail-safe finished
+  bool timed = true;             // false for a play of the rules model: no game seconds, no walks
   std::string bot;               // the policy's name
   std::int32_t botSeed = 0;      // the bot's own draws (the seed itself unless the board is fixed)
   std::int64_t choices = 0;      // distinct groups open to the player, summed over the taps

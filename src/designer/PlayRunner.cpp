@@ -72,6 +72,7 @@ PlayResult PlayRunner::Play(const SimulatedLevel& level, std::int32_t seed, std:
   botSettings.seed = botSeed;
   botSettings.policy = policy;
   Bot bot(engine, botSettings);
+  bot.SetTapListener(botTapListener_);
   PlayRecorder recorder(engine);
   recorder.SetInputListener(onInput);
   recorder.Start(Header(session_, settings_, level, seed));

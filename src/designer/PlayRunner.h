@@ -50,6 +50,9 @@ class PlayRunner {
   static Replay Header(const GameSession& session, const PlaySettings& settings, const SimulatedLevel& level,
                        std::int32_t seed);
 
+  // Called with each stack the bot taps in the plays that follow, as it taps it.
+  void SetBotTapListener(std::function<void(const ItemContainer&)> listener) { botTapListener_ = std::move(listener); }
+
  private:
   void ResetFor(const SimulatedLevel& level, std::int32_t seed);
   void ClearBackEndHistory();
@@ -60,6 +63,7 @@ class PlayRunner {
   std::shared_ptr<FailureWatch> watch_;
   Replay replay_;
   Ref<LevelHandler> level_;  // of the play under way
+  std::function<void(const ItemContainer&)> botTapListener_;
 };
 
 }  // namespace curbside

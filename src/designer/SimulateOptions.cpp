@@ -43,6 +43,8 @@ ParsedSimulateCommand ParseSimulateCommand(int argc, const char* const* argv) {
                  "scene (the game itself, the default) or rules (the rules model: no walks, no frames, "
                  "thousands of plays a second)")
       ->check(CLI::IsMember({"scene", "rules"}));
+  app.add_flag("--mirror", o.mirror,
+               "With the game's plays: play the rules model beside each and print where the two first differ");
   app.add_option("--mistakes", o.mistakes, "The novice's chance of a random tap (default 0.25)")
       ->check(NumberOption(0.0, 1.0));
   app.add_option("--seed", o.seed,

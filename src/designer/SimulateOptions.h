@@ -17,6 +17,7 @@ struct SimulateOptions {
   int jobs = 0;                     // worker processes; 0: one per core
   std::vector<SimulatedBot> bots{SimulatedBot{}};  // each plays every level; several make a ladder
   bool onModel = false;             // --engine rules: every bot plays on the rules model
+  bool mirror = false;              // the game's plays: play the rules model beside each, report where they part
   double mistakes = 0.25;           // the novice's chance of a random tap [Limit: 0 .. 1]
   std::int32_t seed = 1;            // play i of a level has a seed drawn from seed + i and the level's name
   // --board-seed: every play of a level on this one board (the game's draws), the bot's choices

@@ -11,6 +11,7 @@
 #include "designer/HtmlReport.h"
 #include "designer/LevelSelection.h"
 #include "designer/ProgressBar.h"
+#include "designer/RulesMirror.h"
 #include "app/ContentHash.h"
 #include "board/LevelFileLoader.h"
 #include "board/LevelHandler.h"
@@ -124,9 +125,26 @@ void Simulation::PlayInWorker(std::int64_t task, const std::function<void(const 
     return;
   }
   if (!runner_) runner_.emplace(*session_, settings_);
+  // --mirror: the rules model plays beside the scene, tap for tap.
+  std::optional<RulesMirror> mirror;
+  runner_->SetBotTapListener({});
+  if (options_.mirror) {
+    std::string error;
+    const std::unique_ptr<ModelLevel>& model = mirrorLevels_[LevelOf(task).name];
+    if (!model) mirrorLevels_[LevelOf(task).name] = ModelLevel::Of(LevelOf(task), DataDir().string(), error);
+    if (const ModelLevel* level = mirrorLevels_[LevelOf(task).name].get()) {
+      mirror.emplace(session_->engine(), level->Level(), level->Start(SeedOf(task), options_.failures, options_.streak));
+      runner_->SetBotTapListener([&](const ItemContainer& stack) { mirror->OnBotTap(stack); });
+    }
+  }
   PlayResult result = runner_->Play(LevelOf(task), SeedOf(task), BotSeedOf(task), bot.Policy(),
                                     [&](const ReplayInput& input) { send("I " + ReplayInputJson(input).dump()); });
   result.index = task;
+  if (mirror) {
+    mirror->Finish(result);
+    if (!mirror->FirstDifference().empty())
+      send(fmt::format("D {} seed {} {}: {}", result.level, result.seed, result.bot, mirror->FirstDifference()));
+  }
   if (KeepsReplayOf(result)) result.replay = nlohmann::json::parse(ReplayText(runner_->LastReplay()));
   send("R " + result.ToJson().dump());
   send("M " + std::to_string(PeakMemoryKiB()));
@@ -165,7 +183,9 @@ void Simulation::OnEvent(const WorkerPool::Event& event) {
     case WorkerPool::Event::Kind::Line: {
       const std::string_view line = event.text;
       auto json = nlohmann::json::parse(line.substr(std::min<std::size_t>(2, line.size())), nullptr, false);
-      if (line.starts_with("M ")) {
+      if (line.starts_with("D ")) {
+        std::fprintf(stderr, "mirror: %s\n", event.text.c_str() + 2);
+      } else if (line.starts_with("M ")) {
         workerPeakKiB_ = std::max<std::int64_t>(workerPeakKiB_, std::strtoll(event.text.c_str() + 2, nullptr, 10));
       } else if (line.starts_with("I ")) {
         if (!json.is_discarded()) inputsSoFar_[event.task].push_back(std::move(json));

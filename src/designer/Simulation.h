@@ -8,6 +8,7 @@
 
 #include "app/GameSession.h"
 #include "designer/ModelPlayRunner.h"
+#include "designer/ModelLevel.h"
 #include "designer/PlayRunner.h"
 #include "designer/SimulateOptions.h"
 #include "designer/SimulationReport.h"
@@ -63,6 +64,7 @@ class Simulation {
   PlaySettings settings_;
   std::optional<GameSession> session_;
   std::vector<SimulatedLevel> levels_;
+  std::map<std::string, std::unique_ptr<ModelLevel>> mirrorLevels_;  // --mirror: the model of each level
   std::optional<PlayRunner> runner_;  // made in each worker, at its first play
   std::optional<ModelPlayRunner> modelRunner_;  // for the plays on the rules model
   std::vector<PlayResult> results_;

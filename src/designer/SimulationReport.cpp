@@ -52,10 +52,12 @@ std::string SeriesTable(const SimulationReport& report, const SimulationReport::
     const std::string moves =
         fmt::format("{}/{}/{}", OrDash(s.movesLeftP5), OrDash(s.movesLeftP50), OrDash(s.movesLeftP95));
     out += fmt::format(
-        "{:<{}}  {:>6} {:>6}  {:>20}  {:>14}  {:>5} {:>8.1f}  {:>6} {:>6} {:>6} {:>6} {:>6}  {:>9.2f}  {:>7.2f} {:>5.0f}% {:>5.0f}%",
-        s.level, width, s.plays, s.wins, rate, moves, s.tapsP50, s.gameSecondsP50, s.failures.at("not_to_bus"),
-        s.failures.at("bus_not_full"), s.failures.at("no_bus"), s.failures.at("out_of_moves_bus"),
-        s.failures.at("timeout"), s.failSafesPerPlay, s.choicesPerTap, 100 * s.wastedTapShare, 100 * s.dockFilledShare);
+        "{:<{}}  {:>6} {:>6}  {:>20}  {:>14}  {:>5} {:>8}  {:>6} {:>6} {:>6} {:>6} {:>6}  {:>9}  {:>7.2f} {:>5.0f}% {:>5.0f}%",
+        s.level, width, s.plays, s.wins, rate, moves, s.tapsP50, s.timed ? fmt::format("{:.1f}", s.gameSecondsP50) : "-",
+        s.failures.at("not_to_bus"), s.failures.at("bus_not_full"), s.failures.at("no_bus"),
+        s.failures.at("out_of_moves_bus"), s.failures.at("timeout"),
+        s.timed ? fmt::format("{:.2f}", s.failSafesPerPlay) : "-", s.choicesPerTap, 100 * s.wastedTapShare,
+        100 * s.dockFilledShare);
     out += withVerdict ? "  " + VerdictText(report.verdicts[i]) + "\n" : "\n";
   }
   return out;
@@ -251,10 +253,12 @@ std::string SimulationReport::Csv() const {
   std::string out =
       "level,seed,bot,outcome,moves_left,taps,game_seconds,failure_cause,fail_safes,bot_seed,choices,wasted_taps,"
       "dock_filled\n";
+  // The rules model knows no time and no walks: its plays leave those two fields empty.
   for (const PlayResult& p : plays)
-    out += fmt::format("{},{},{},{},{},{},{:.3f},{},{},{},{},{},{}\n", CsvField(p.level), p.seed, p.bot,
-                       OutcomeName(p.outcome), p.movesLeft, p.taps, p.gameSeconds, p.failureCause, p.failSafes,
-                       p.botSeed, p.choices, p.wastedTaps, p.dockFilled ? 1 : 0);
+    out += fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{}\n", CsvField(p.level), p.seed, p.bot,
+                       OutcomeName(p.outcome), p.movesLeft, p.taps, p.timed ? fmt::format("{:.3f}", p.gameSeconds) : "",
+                       p.failureCause, p.timed ? std::to_string(p.failSafes) : "", p.botSeed, p.choices, p.wastedTaps,
+                       p.dockFilled ? 1 : 0);
   return out;
 }
 

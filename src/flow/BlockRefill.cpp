@@ -13,7 +13,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
-#include "transport/WeightedRandomSelector.h"
+#include "platform/core/Random.h"
+#include "rules/RefillChoice.h"
 
 namespace curbside {
 
@@ -51,35 +52,30 @@ void BlockRefill::Fill(ItemContainer& ic, float delay) {
 // --- Colour ----------------------------------------------------------------------------------
 
 ItemTypesEnum BlockRefill::NextColour(LevelHandler& level, GridPosition cell) {
-  AdvanceRandomRun(level);
-  // The override replaces the run's colour itself, so the rest of the run takes it too.
-  ItemTypesEnum queued = ItemTypesEnum::None;
-  if (TakeQueuedColour(level, cell, queued)) {
-    _controls._nextRandomItem = queued;
-  } else if (!level.PreStacksList.empty()) {
+  // The same choice as the rules model's: the random run, then the column's queue or the
+  // level's prepared stacks.
+  rules::RefillRun run{static_cast<rules::Colour>(_controls._nextRandomItem), _controls._nextCount};
+  auto countsInPlay = [&] { return level.CountItemsDockIncluded().ToRules(); };
+  auto drawUpTo = [](float total) { return Random::Shared().Range(0.0f, total); };
+  auto takeQueued = [&]() -> std::optional<rules::Colour> {
+    ItemTypesEnum queued = ItemTypesEnum::None;
+    if (!TakeQueuedColour(level, cell, queued)) return std::nullopt;
+    return static_cast<rules::Colour>(queued);
+  };
+  auto takePrepared = [&]() -> std::optional<rules::Colour> {
+    if (level.PreStacksList.empty()) return std::nullopt;
     LevelHandler::PreStacks& prepared = level.PreStacksList.front();
-    _controls._nextRandomItem = prepared.ItemType;
+    const auto colour = static_cast<rules::Colour>(prepared.ItemType);
     // Exactly 0: a record that starts at 0 or below colours every later refill (and stops
     // counting at the lowest int rather than wrapping round to the highest).
     if (prepared.Count > std::numeric_limits<std::int32_t>::min() && --prepared.Count == 0)
       level.PreStacksList.erase(level.PreStacksList.begin());
-  }
+    return colour;
+  };
+  rules::RefillChoice::Next(run, _controls.groupCount, countsInPlay, drawUpTo, takeQueued, takePrepared);
+  _controls._nextRandomItem = static_cast<ItemTypesEnum>(run.colour);
+  _controls._nextCount = run.left;
   return _controls._nextRandomItem;
-}
-
-void BlockRefill::AdvanceRandomRun(LevelHandler& level) {
-  if (_controls._nextCount != 0) {
-    // A run below 0 never ends; it stops counting at the lowest int rather than wrapping.
-    if (_controls._nextCount > std::numeric_limits<std::int32_t>::min()) --_controls._nextCount;
-    return;
-  }
-  const ColorCountMap weights = WeightedRandomSelector::ReverseWeights(level.CountItemsDockIncluded());
-  if (weights.Empty()) {
-    Debug::LogError(fmt::format("No colour to draw a refill from (ItemTypes {})", level.ItemTypes), &level);
-  } else {
-    _controls._nextRandomItem = WeightedRandomSelector::GetRandomItem(weights.Keys(), weights.Values());
-  }
-  _controls._nextCount = _controls.groupCount;
 }
 
 bool BlockRefill::TakeQueuedColour(LevelHandler& level, GridPosition cell, ItemTypesEnum& colour) {

@@ -36,7 +36,6 @@ class BlockRefill {
  private:
   // Advances the random run, then lets a queued or prepared stack override its colour.
   ItemTypesEnum NextColour(LevelHandler& level, GridPosition cell);
-  void AdvanceRandomRun(LevelHandler& level);
   static bool TakeQueuedColour(LevelHandler& level, GridPosition cell, ItemTypesEnum& colour);
   // A passenger at `spawn` facing -z with the colour's look; null after an error line when
   // there is neither a pooled passenger nor a template. Scene-owned.

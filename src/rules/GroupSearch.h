@@ -5,28 +5,31 @@ namespace curbside::rules {
 
 // The connected group of one colour around a cell, shared by the scene's grid and the model so
 // the two pick the same group in the same order: depth-first pre-order from the start, the
-// neighbours of each cell tried in the order (0, +1), (0, -1), (+1, 0), (-1, 0). Only colours
-// count (no colour joins no colour). Without recursion: a board-sized group cannot exhaust the
-// call stack.
+// neighbours of each cell tried in the order of kSteps. Without recursion: a board-sized group
+// cannot exhaust the call stack.
 //
-//   Cell        a value with members x and y (std::int32_t)
-//   colourAt(c) -> int: the cell's colour, or -1 where there is no cell
-//   visit(c)    -> bool: marks c; false when it was marked already
-//   emit(c)     the next cell of the group
-//   Stack       push_back / back / pop_back / empty over Frame<Cell>
+//   neighbour(c, d, n) -> bool: the cell one step kSteps[d] from c, into n; false when none
+//   same(c, n)         -> bool: n has c's colour
+//   visit(n)           -> bool: marks n; false when it was marked already
+//   emit(n)            the next cell of the group
+//   Stack              push_back / back / pop_back / empty over Frame<Cell>
 struct GroupSearch {
+  struct Step {
+    std::int32_t dx;
+    std::int32_t dy;
+  };
+  // (0, +1), (0, -1), (+1, 0), (-1, 0): only these four axis neighbours, never diagonals.
+  static constexpr Step kSteps[4] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+
   template <class Cell>
   struct Frame {
     Cell cell;
-    int next = 0;  // the next direction to try, 0 .. 4
+    int next = 0;  // the next step to try, 0 .. 4
   };
 
-  template <class Cell, class Stack, class ColourAt, class Visit, class Emit>
-  static void Connected(Cell start, Stack& stack, ColourAt&& colourAt, Visit&& visit, Emit&& emit) {
-    static constexpr int kDx[4] = {0, 0, 1, -1};
-    static constexpr int kDy[4] = {1, -1, 0, 0};
-    const int colour = colourAt(start);
-    if (colour < 0 || !visit(start)) return;
+  template <class Cell, class Stack, class Neighbour, class Same, class Visit, class Emit>
+  static void Connected(Cell start, Stack& stack, Neighbour&& neighbour, Same&& same, Visit&& visit, Emit&& emit) {
+    if (!visit(start)) return;
     emit(start);
     stack.push_back(Frame<Cell>{start, 0});
     while (!stack.empty()) {
@@ -35,11 +38,9 @@ struct GroupSearch {
         stack.pop_back();
         continue;
       }
-      const int d = top.next++;
-      Cell n = top.cell;
-      n.x += kDx[d];
-      n.y += kDy[d];
-      if (colourAt(n) != colour || !visit(n)) continue;
+      const Cell from = top.cell;
+      Cell n{};
+      if (!neighbour(from, top.next++, n) || !same(from, n) || !visit(n)) continue;
       emit(n);
       stack.push_back(Frame<Cell>{n, 0});
     }

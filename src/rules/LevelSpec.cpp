@@ -166,9 +166,6 @@ std::string LevelSpec::FromJson(const json& data, LevelSpec& out) {
   if (!data.is_object()) return "not a JSON object";
   if (data.contains("name") && data["name"].is_string()) out.name = data["name"].get<std::string>();
   if (std::string e = ReadHandler(data.contains("handler") ? data["handler"] : json::object(), out); !e.empty()) return e;
-  if (out.groupsMin < 1 || out.groupsMax <= out.groupsMin) return "handler: Groups: 1 <= first < second";
-  if (out.moves <= 0 || out.objectiveAmount <= 0 || out.newGroupCount < 0)
-    return "handler: Moves and ObjectiveAmount must be at least 1, newGroupCount at least 0";
   if (!data.contains("rows")) return "rows: missing";
   if (std::string e = ReadRows(data["rows"], out); !e.empty()) return e;
   if (data.contains("tutorial"))

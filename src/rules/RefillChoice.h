@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 
 #include "rules/RulesTypes.h"
@@ -28,7 +29,8 @@ struct RefillChoice {
   static Colour Next(RefillRun& run, std::int32_t groupCount, CountsInPlay&& countsInPlay, DrawUpTo&& drawUpTo,
                      TakeQueued&& takeQueued, TakePrepared&& takePrepared) {
     if (run.left != 0) {
-      --run.left;
+      // A run below 0 never ends; it stops counting at the lowest int rather than wrapping.
+      if (run.left > INT32_MIN) --run.left;
     } else {
       const ColourCounts weights = WeightedPick::Reverse(countsInPlay());
       if (weights.size > 0) run.colour = WeightedPick::Pick(weights, drawUpTo);

@@ -10,17 +10,12 @@ namespace curbside::rules {
 
 namespace {
 
-struct GridCell {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-};
-
 // A fixed stack for the group search: a group never holds more cells than the board.
 struct SearchStack {
-  std::array<GroupSearch::Frame<GridCell>, kMaxCells> frames;
+  std::array<GroupSearch::Frame<int>, kMaxCells> frames;
   int size = 0;
-  void push_back(const GroupSearch::Frame<GridCell>& f) { frames[static_cast<std::size_t>(size++)] = f; }
-  GroupSearch::Frame<GridCell>& back() { return frames[static_cast<std::size_t>(size - 1)]; }
+  void push_back(const GroupSearch::Frame<int>& f) { frames[static_cast<std::size_t>(size++)] = f; }
+  GroupSearch::Frame<int>& back() { return frames[static_cast<std::size_t>(size - 1)]; }
   void pop_back() { --size; }
   bool empty() const { return size == 0; }
 };
@@ -44,19 +39,19 @@ int RulesTurn::Search(const RulesLevel& level, const std::array<Colour, kMaxCell
   SearchStack stack;
   std::array<bool, kMaxCells> seen{};
   int n = 0;
-  auto colourAt = [&](GridCell c) -> int {
-    const int at = level.CellAt(c.x, c.y);
-    if (at < 0 || level.Kind(at) == RulesLevel::CellKind::None) return -1;
-    return board[static_cast<std::size_t>(at)];
+  // Holes and supply cells have no grid record; exits and blocked cells have one, of no colour.
+  auto neighbour = [&](int from, int d, int& to) {
+    to = level.CellAt(level.X(from) + GroupSearch::kSteps[d].dx, level.Y(from) + GroupSearch::kSteps[d].dy);
+    return to >= 0 && level.Kind(to) != RulesLevel::CellKind::None;
   };
-  auto visit = [&](GridCell c) {
-    const auto at = static_cast<std::size_t>(level.CellAt(c.x, c.y));
-    if (seen[at]) return false;
-    seen[at] = true;
+  auto same = [&](int from, int to) { return board[static_cast<std::size_t>(from)] == board[static_cast<std::size_t>(to)]; };
+  auto visit = [&](int c) {
+    if (seen[static_cast<std::size_t>(c)]) return false;
+    seen[static_cast<std::size_t>(c)] = true;
     return true;
   };
-  auto emit = [&](GridCell c) { out[static_cast<std::size_t>(n++)] = static_cast<CellIndex>(level.CellAt(c.x, c.y)); };
-  GroupSearch::Connected(GridCell{level.X(cell), level.Y(cell)}, stack, colourAt, visit, emit);
+  auto emit = [&](int c) { out[static_cast<std::size_t>(n++)] = static_cast<CellIndex>(c); };
+  GroupSearch::Connected(cell, stack, neighbour, same, visit, emit);
   return n;
 }
 
@@ -82,9 +77,12 @@ RulesState Rules::Start(const RulesLevel& level, std::int32_t seed, const RulesP
     } else {
       s.board[static_cast<std::size_t>(level.CellAt(stack.x, stack.y))] = c;
     }
-    if (--run <= 0) {
+    // A run of 1 or less ends here (Groups may start below 1).
+    if (run <= 1) {
       run = s.random.Range(spec.groupsMin, spec.groupsMax);
       colour = s.random.Range(0, spec.itemTypes);
+    } else {
+      --run;
     }
   }
 

@@ -18,6 +18,34 @@ struct RulesScene {
                                                 kNoColour, kNoColour, kNoColour, kNoColour};
   bool fillDocksFully = true;
   std::int32_t busCapacity = 8;    // the bus's MinimumCapacity
+  std::int32_t busSeats = 8;       // its seats; everyone past them stands
+  float standingJitter = 0.25f;    // a standing passenger's spot jitters by up to this, drawn from the game's stream
+  // Where the walks go, for the one order of events that depends on how long they take.
+  // [Units: world units; the cell (x, y) is centred at (x + 0.5, y + 0.5)]
+  std::array<float, kMaxDockSlots> slotX{0.6f, 2.05f, 3.5f, 4.95f, 6.4f, 0.0f, 0.0f, 0.0f};
+  float slotZ = -1.75f;
+  std::array<float, 2> exitX{-1.6f, 8.6f};  // where a full slot sends the rest, at slotZ
+  float stopX = 3.5f;  // the bus stop
+  float stopZ = -3.7f;
+  // The timings the game's order of events depends on, from the scene's tuning and fitted to its
+  // walks. [Units: s; s per world unit]
+  // The board is quiet this long after the dispatch for a longest walk of L world units
+  // (through the group's own cells, then straight): quietAfter + quietPerUnit * L.
+  float quietAfter = 0.49f;     // into the dock
+  float quietAfterBus = 0.36f;  // to the bus
+  float quietPerUnit = 0.13f;
+  float countdownAndDrive = 0.68f;       // last boarding to the bus gone: 0.33 s countdown, 0.4 s drive
+  float countdownLeftAtDispatch = 0.67f; // a bus counting down at a tap is gone this long after its dispatch
+  float busDriveIn = 0.29f;              // the next bus's drive in
+  float dockToStop = 0.67f;              // the dock's passengers walking to it
+  float quietToNextTap = 0.85f;          // the turn's hold and the bot's look
+  float botSeesQuiet = 0.07f;
+  float turnedAwaySeconds = 3.5f;        // a passenger a full slot turned away stays in play
+  // [Units: s] a tap made while a full bus counts down: a board still walking this long after
+  // the dispatch keeps the turn going until the next bus (0.95 s later: the countdown left, the
+  // drive away, the drive in) has been filled from the dock and has left too. Fitted to the
+  // scene's plays; the agreement script measures what it misses.
+  float nextBusAfterDispatch = 1.1f;
 };
 
 // A level as the model plays it: the board's fixed layout, the level handler's tuning and the

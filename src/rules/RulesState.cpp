@@ -39,6 +39,8 @@ std::uint64_t RulesState::Hash() const {
   f.Int(moves);
   f.Int(objectiveCounter);
   f.Int(objectiveAmount);
+  for (std::int16_t n : leavingBoard) f.Int(n);
+  f.Int(leavingBoardMs);
   f.Int(tutorialStep);
   f.Byte(tutorialDone);
   f.Byte(static_cast<std::uint8_t>(outcome));

@@ -49,6 +49,10 @@ struct RulesState {
   bool tutorialDone = false;
   Outcome outcome = Outcome::Playing;
   FailureCause cause = FailureCause::None;
+  // Passengers the last tap's full slot turned away: they walk off the board for 3.5 s and
+  // count as in play for the next tap's refills too.
+  std::array<std::int16_t, kMaxColours> leavingBoard{};
+  std::int16_t leavingBoardMs = 0;             // [Units: ms after the next tap's dispatch] until they are gone
   std::int32_t taps = 0;                       // accepted taps
   std::int32_t refills = 0;                    // stacks refilled
   std::int32_t carried = 0;                    // passengers driven away

@@ -28,13 +28,22 @@ class RulesTurn {
   void Dispatch();
   void SendToDock(CellIndex cell, int& slot);
   void CloseUp();
-  void Refill();
-  Colour NextRefillColour(int column);
+  void Refill(const ColourCounts& stillLeaving);
+  Colour NextRefillColour(int column, const ColourCounts& stillLeaving);
   void CheckLastMove();
   void CountMove();
   int FirstStackAhead(int cell) const;
   int SlotFor(Colour colour) const;
   void Finish();
+  // [Units: world units] the group's longest walk to (toX, toZ): through its own cells to the
+  // front, then straight.
+  float WalkLength(float toX, float toZ) const;
+  // [Units: s] after the dispatch, when the board is quiet again, estimated from the walks.
+  float QuietSeconds() const;
+  // Passengers turned away by a full slot and still walking off `seconds` after the dispatch.
+  ColourCounts LeavingAt(float seconds) const;
+  // Those still walking off when the next tap comes, for its refills and buses.
+  void RememberLeaving();
 
   const RulesLevel& level_;
   RulesState& state_;
@@ -45,9 +54,15 @@ class RulesTurn {
   std::array<Colour, kMaxCells> grid_{};
   std::array<Colour, kMaxCells> seated_{};
   bool toBus_ = false;
+  bool busFullBefore_ = false;
   std::int32_t going_ = 0;
   std::int16_t seatedBefore_ = 0;
   ColourCounts turnedAway_;
+  ColourCounts earlierLeaving_;
+  float earlierLeftSeconds_ = 0.0f;   // how long those stay in play after this dispatch
+  float quietSeconds_ = 0.0f;
+  float lastGoneAt_ = -1.0f;          // [Units: s after the dispatch] the last bus of the turn gone
+  bool lastBoardedFromDock_ = false;
 };
 
 }  // namespace curbside::rules

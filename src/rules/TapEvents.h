@@ -47,6 +47,9 @@ struct TapEvents {
   std::array<Refill, kMaxCells> refills{};
   int departureCount = 0;
   std::array<Departure, kMaxDepartures> departures{};
+  // [Units: game seconds] the model's estimate of how long the scene takes from this tap's
+  // dispatch to the moment it takes the next tap (walks, holds, buses); a guide, not a clock.
+  float seconds = 0.0f;
   Outcome outcome = Outcome::Playing;         // the state's outcome after the tap
   FailureCause cause = FailureCause::None;
 

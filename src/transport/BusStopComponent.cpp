@@ -17,29 +17,6 @@
 
 namespace curbside {
 
-namespace {
-
-constexpr std::size_t kRememberedBuses = 2;
-// From this many colours on, the colour with the fewest stacks is left out of the random draw.
-constexpr std::int32_t kLeastUsedRuleFrom = 4;
-
-// Entries of a colour count ordered by count; stable, so ties keep map order (lower colour first).
-std::vector<ColorCountMap::Entry> Ordered(const ColorCountMap& counts, bool descending) {
-  std::vector<ColorCountMap::Entry> entries = counts.Entries();
-  std::stable_sort(entries.begin(), entries.end(), [descending](const auto& a, const auto& b) {
-    return descending ? a.second > b.second : a.second < b.second;
-  });
-  return entries;
-}
-
-ItemTypesEnum Draw(const std::vector<ItemTypesEnum>& pool) {
-  if (pool.empty()) return ItemTypesEnum::Color1_Pink;
-  const std::int32_t index = Random::Shared().Range(0, static_cast<std::int32_t>(pool.size()));
-  return pool[static_cast<std::size_t>(index)];
-}
-
-}  // namespace
-
 Ref<BusStopComponent> BusStopComponent::_instance;
 
 BusStopComponent* BusStopComponent::Instance() { return _instance.Get(); }
@@ -98,69 +75,32 @@ void BusStopComponent::SpawnNewBus() {
 }
 
 ItemTypesEnum BusStopComponent::ChooseColour() {
-  ItemTypesEnum colour = _lastTypes.size() < kRememberedBuses ? MostPresentColour() : LaterBusColour(ColourPool());
-  Remember(colour);
-
+  rules::BusChoiceInput in;
+  in.itemTypes = _lh->ItemTypes;
+  const auto& records = ResourceManager::Instance->ItemList;
+  const auto inPlay = static_cast<std::size_t>(std::clamp(_lh->ItemTypes, 0, rules::kMaxColours));
+  for (std::size_t i = 0; i < std::min(inPlay, records.size()); ++i)
+    in.pool[static_cast<std::size_t>(in.poolSize++)] = static_cast<rules::Colour>(records[i].ItemType);
+  in.stacksOnBoard = _lh->CountItemTypes().ToRules();
+  // The passengers of a bus just leaving are still aboard, so they count too.
+  in.passengers = _lh->CountItemsDockIncluded().ToRules();
+  in.waitingInDock = _lh->CountItemsOnlyDock().ToRules();
+  DockComponent* dock = DockComponent::Instance();
+  in.hasDock = dock && !dock->GetDockItems().empty();
+  if (in.hasDock) in.firstSlotCapacity = static_cast<float>(dock->GetDockItems().front().Capacity);
   // A level's imposed sequence overrides the choice, which stays remembered before it.
   if (!_lh->BusList.empty()) {
-    colour = _lh->BusList.front();
+    in.imposed = static_cast<rules::Colour>(_lh->BusList.front());
     _lh->BusList.erase(_lh->BusList.begin());
-    Remember(colour);
   }
-  return colour;
+  auto drawIndex = [](int n) { return Random::Shared().Range(0, n); };
+  return static_cast<ItemTypesEnum>(rules::BusChoice::Choose(in, _lastTypes, drawIndex));
 }
 
-std::vector<ItemTypesEnum> BusStopComponent::ColourPool() const {
-  const auto& records = ResourceManager::Instance->ItemList;
-  const auto inPlay = static_cast<std::size_t>(std::max(_lh->ItemTypes, 0));
-  std::vector<ItemTypesEnum> pool;
-  for (std::size_t i = 0; i < std::min(inPlay, records.size()); ++i) pool.push_back(records[i].ItemType);
-
-  if (_lh->ItemTypes >= kLeastUsedRuleFrom) {
-    // The colour with the fewest stacks would be hard to fill: leave it out.
-    const auto byStacks = Ordered(_lh->CountItemTypes(), false);
-    const ItemTypesEnum leastUsed = byStacks.empty() ? ItemTypesEnum::None : byStacks.front().first;
-    std::erase_if(pool, [leastUsed](ItemTypesEnum c) { return c == leastUsed || c == ItemTypesEnum::None; });
-  }
-  return pool;
-}
-
-ItemTypesEnum BusStopComponent::MostPresentColour() const {
-  const auto byPassengers = Ordered(_lh->CountItemsDockIncluded(), true);
-  if (byPassengers.empty()) return ItemTypesEnum::Color1_Pink;
-  // The second bus avoids the first one's colour; with one colour in play there is no other.
-  if (IsRemembered(byPassengers[0].first) && byPassengers.size() > 1) return byPassengers[1].first;
-  return byPassengers[0].first;
-}
-
-ItemTypesEnum BusStopComponent::LaterBusColour(const std::vector<ItemTypesEnum>& pool) const {
-  ItemTypesEnum colour = Draw(pool);
-
-  // A dock slot's worth of waiting passengers is served at once, even in a colour just used.
-  DockComponent* dock = DockComponent::Instance();
-  if (dock && !dock->GetDockItems().empty()) {
-    const auto maxDock = static_cast<float>(dock->GetDockItems().front().Capacity);
-    for (const auto& [waiting, count] : _lh->CountItemsOnlyDock())
-      if (count >= maxDock) return waiting;
-  }
-
-  // With two colours or fewer every pool colour can be remembered; then the first draw stands.
-  const bool canAvoid = std::any_of(pool.begin(), pool.end(), [this](ItemTypesEnum c) { return !IsRemembered(c); });
-  while (canAvoid && IsRemembered(colour)) colour = Draw(pool);
-  return colour;
-}
-
-bool BusStopComponent::IsRemembered(ItemTypesEnum colour) const {
-  return std::find(_lastTypes.begin(), _lastTypes.end(), colour) != _lastTypes.end();
-}
-
-void BusStopComponent::Remember(ItemTypesEnum colour) {
-  if (_lastTypes.size() < kRememberedBuses) {
-    _lastTypes.push_back(colour);
-    return;
-  }
-  _lastTypes[0] = _lastTypes[1];
-  _lastTypes[1] = colour;
+std::vector<ItemTypesEnum> BusStopComponent::LastTypes() const {
+  std::vector<ItemTypesEnum> colours;
+  for (std::uint8_t i = 0; i < _lastTypes.count; ++i) colours.push_back(static_cast<ItemTypesEnum>(_lastTypes.last[i]));
+  return colours;
 }
 
 void BusStopComponent::CheckOutOfMoves(const BusComponent& bus) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "board/ItemTypesEnum.h"
+#include "rules/BusChoice.h"
 #include "framework/GameEvents.h"
 #include "platform/scene/Component.h"
 #include "transport/BusComponent.h"  // CurrentBus() resolves the handle inline
@@ -32,7 +33,7 @@ class BusStopComponent : public Component {
   // The current bus starts driving away: passengers arriving from now on find no bus.
   void BusLeft();
   // Colours of the most recent buses, oldest first; at most two.
-  const std::vector<ItemTypesEnum>& LastTypes() const { return _lastTypes; }
+  std::vector<ItemTypesEnum> LastTypes() const;
   // With no moves left, fails the level unless a dock slot of `bus`'s colour holds enough
   // passengers to fill it. Every new bus is checked; the last move checks one that came before
   // that move was counted.
@@ -44,18 +45,14 @@ class BusStopComponent : public Component {
   void OnDestroyed() override;
 
  private:
+  // The colour, by the choice the rules model shares (rules::BusChoice).
   ItemTypesEnum ChooseColour();
-  std::vector<ItemTypesEnum> ColourPool() const;
-  ItemTypesEnum MostPresentColour() const;
-  ItemTypesEnum LaterBusColour(const std::vector<ItemTypesEnum>& pool) const;
-  bool IsRemembered(ItemTypesEnum colour) const;
-  void Remember(ItemTypesEnum colour);
 
   static Ref<BusStopComponent> _instance;
 
   Ref<LevelHandler> _lh;
   Ref<BusComponent> _currentBus;
-  std::vector<ItemTypesEnum> _lastTypes;
+  rules::BusMemory _lastTypes;
 };
 
 }  // namespace curbside

@@ -9,6 +9,7 @@
 #include "platform/scene/Scene.h"
 #include "transport/BusStopComponent.h"
 #include "transport/DockItemComponent.h"
+#include "rules/DockChoice.h"
 
 namespace curbside {
 
@@ -56,16 +57,23 @@ bool DockComponent::IsFull() const {
   return static_cast<std::size_t>(held) >= _dockItems.size();
 }
 
-DockComponent::DockItem* DockComponent::GetDockForItemType(ItemTypesEnum type) {
-  for (DockItem& dock : _dockItems) {
+std::array<rules::DockSlotView, rules::kMaxDockSlots> DockComponent::SlotViews() const {
+  std::array<rules::DockSlotView, rules::kMaxDockSlots> views{};
+  for (std::size_t i = 0; i < std::min<std::size_t>(_dockItems.size(), views.size()); ++i) {
+    const DockItem& dock = _dockItems[i];
     const DockItemComponent* layout = dock.DockItemComp.Get();
-    if (layout && layout->ItemType == type) return &dock;
+    views[i] = rules::DockSlotView{layout ? static_cast<rules::Colour>(layout->ItemType) : rules::Colour{255},
+                                   static_cast<rules::Colour>(dock.ItemType),
+                                   static_cast<std::int32_t>(dock.Characters.size()), dock.Capacity, dock.Free};
   }
-  // A slot already holding the colour is the answer even when full: the move into the dock
-  // turns the surplus away rather than splitting the colour over two slots.
-  for (DockItem& dock : _dockItems)
-    if (dock.ItemType == type) return &dock;
-  return GetFirstFreeDock(type);
+  return views;
+}
+
+DockComponent::DockItem* DockComponent::GetDockForItemType(ItemTypesEnum type) {
+  // The same choice as the rules model's; a slot already holding the colour is the answer even
+  // when full: the move into the dock turns the surplus away rather than splitting the colour.
+  const int slot = rules::DockChoice::SlotFor(SlotViews(), SlotCount(), static_cast<rules::Colour>(type), FillDocksFully);
+  return slot < 0 ? nullptr : &_dockItems[static_cast<std::size_t>(slot)];
 }
 
 DockComponent::DockItem* DockComponent::GetFirstFreeDock(ItemTypesEnum type) {

@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "board/ItemTypesEnum.h"
+#include "rules/DockChoice.h"
 #include "platform/scene/Component.h"
 
 namespace curbside {
@@ -55,6 +57,10 @@ class DockComponent : public Component {
   void OnStart() override;
 
  private:
+  // The slots as the shared choice sees them; the model's dock has at most kMaxDockSlots.
+  std::array<rules::DockSlotView, rules::kMaxDockSlots> SlotViews() const;
+  int SlotCount() const { return static_cast<int>(std::min<std::size_t>(_dockItems.size(), rules::kMaxDockSlots)); }
+
   std::vector<DockItem> _dockItems;
 };
 
