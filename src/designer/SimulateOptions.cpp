@@ -40,9 +40,9 @@ ParsedSimulateCommand ParseSimulateCommand(int argc, const char* const* argv) {
       });
   std::string engine = "scene";
   app.add_option("--engine", engine,
-                 "scene (the game itself, the default) or rules (the rules model: no walks, no frames, "
+                 "scene or game (the game itself, the default) or rules (the rules model: no walks, no frames, "
                  "thousands of plays a second)")
-      ->check(CLI::IsMember({"scene", "rules"}));
+      ->check(CLI::IsMember({"scene", "game", "rules"}));
   app.add_flag("--mirror", o.mirror,
                "With the game's plays: play the rules model beside each and print where the two first differ");
   app.add_option("--mistakes", o.mistakes, "The novice's chance of a random tap (default 0.25)")

@@ -190,11 +190,12 @@ void RulesTurn::CheckLastMove() {
   if (state_.moves > 1) return;
   if (state_.bus.colour == kNoColour) {
     RulesBusStop::Fail(state_, FailureCause::NoBus);
-  } else if (!toBus_) {
-    RulesBusStop::Fail(state_, FailureCause::NotToBus);
-  } else if (going_ + seatedBefore_ < level_.Scene().busCapacity) {
-    RulesBusStop::Fail(state_, FailureCause::BusNotFull);
+    return;
   }
+  // A bus that will fill (with this group, or already full and counting down) leaves the level
+  // to the objective and to the next bus's out-of-moves check.
+  if (going_ + seatedBefore_ >= level_.Scene().busCapacity) return;
+  RulesBusStop::Fail(state_, toBus_ ? FailureCause::BusNotFull : FailureCause::NotToBus);
 }
 
 void RulesTurn::CountMove() {
