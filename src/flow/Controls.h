@@ -45,8 +45,9 @@ class Controls : public Component {
   // Refill of an empty stack with four new passengers sliding in after `delay` seconds (see BlockRefill).
   void AddNewCharactersToBlock(ItemContainer& ic, float delay);
   std::int32_t RunningDispatches() const { return _counter; }
-  // The feedback of a tap on `stack` that is not taken: the heavy haptic and a shake of its
-  // passengers. For refused picks and for taps the game does not take now alike.
+  // The feedback of a tap on `stack` that is not taken: the heavy haptic and the stack's own
+  // refusal (ItemContainer::ShakeRefused). For refused picks and for taps the game does not take
+  // now alike.
   static void ShowRefusal(ItemContainer& stack);
   // Level time (s) of the last accepted pick; 0 before the first.
   float LastClick() const { return _lastClick; }
