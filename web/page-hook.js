@@ -152,8 +152,23 @@
   let markReady;
   const ready = new Promise((resolve) => { markReady = resolve; });
 
+  // [Units: UTF-16 code units] the longest text a hook call takes: a text is copied onto the
+  // game's 5 MiB stack at up to 4 bytes a unit, and a longer one overwrote the game's memory.
+  const longestText = 65536;
+
   Module.curbsideStarted = function () {
-    const call = (name, ret, args) => Module.cwrap(name, ret, args);
+    const wrap = (name, ret, args) => Module.cwrap(name, ret, args);
+    const call = (name, ret, args) => {
+      const wrapped = wrap(name, ret, args);
+      if (!args.includes('string')) return wrapped;
+      return (...values) => {
+        for (const value of values) {
+          if (typeof value === 'string' && value.length > longestText)
+            throw new RangeError(`a text of ${value.length} characters; the page hook takes at most ${longestText}`);
+        }
+        return wrapped(...values);
+      };
+    };
     const dump = call('curbside_dump_state', 'string', []);
     const runScript = call('curbside_run_script', 'string', ['string']);
     const scriptRunning = call('curbside_script_running', 'number', []);

@@ -127,6 +127,26 @@ test('a phone plays a level by touch and with the bot, and a reload keeps the pr
   const saved = await state();
   assert.notDeepEqual(saved.progression, first.progression, 'the end of the level changed the progress');
 
+  // Each moment has its own rhythm (every preset was one buzz): the win's is two pulses.
+  assert.ok(ended.level.completed, `the bot wins the first level: ${JSON.stringify(ended.level)}`);
+  await page.waitForFunction(() => window.vibrations.some((p) => [].concat(p).length === 3), null,
+                             { timeout: frameTimeout });
+  const rhythms = new Set((await page.evaluate(() => window.vibrations)).map((p) => JSON.stringify([].concat(p))));
+  assert.ok(rhythms.size >= 3, `patterns of the play: ${[...rhythms].join(' ')}`);
+  // The win lowers the output level; a pick of the next level is still felt (nothing vibrated
+  // after a win for the rest of the session).
+  await page.touchscreen.tap(...Object.values(await page.evaluate(() => window.curbside.buttonPoint('continue'))));
+  await page.waitForFunction(() => window.curbside.buttonPoint('start'), null, { timeout: frameTimeout });
+  await page.touchscreen.tap(...Object.values(await page.evaluate(() => window.curbside.buttonPoint('start'))));
+  const next = await waitFor((s) => s.state === 'Playing', 'the next level to start');
+  await page.waitForFunction(() => window.curbside.boardQuiet(), null, { timeout: frameTimeout });
+  const nextStacks = await page.evaluate(() => window.curbside.pickableStacks());
+  await page.evaluate(() => { window.vibrations.length = 0; });
+  await page.touchscreen.tap(nextStacks[0].x, nextStacks[0].y);
+  await waitFor((s) => s.level.moves === next.level.moves - 1, 'the next level\'s move to be spent');
+  const afterWin = await page.evaluate(() => window.vibrations);
+  assert.ok(afterWin.some((p) => [].concat(p).some((ms) => ms > 0)), `vibrations after the win: ${JSON.stringify(afterWin)}`);
+
   // A reload finds the progress kept in the browser's storage.
   await open();
   const reloaded = await state();
@@ -165,6 +185,12 @@ test('a level named by the page address, played through the page hook\'s script 
     // The page hook plays --script lines: a bad one is refused with its line, a good one runs.
     await assert.rejects(named.evaluate(() => window.curbside.run('press start\nhop 3')), /script:2: unknown action 'hop'/);
     assert.equal((await namedState()).state, 'Menu');
+    // A text too long for the hook is refused before it reaches the game (1.3 million characters
+    // overwrote the game's memory and stopped every later frame); the game plays on.
+    await assert.rejects(named.evaluate(() => window.curbside.run('wait 0\n'.repeat(200000))),
+                         /a text of 1400000 characters; the page hook takes at most 65536/);
+    await assert.rejects(named.evaluate(() => window.curbside.buttonPoint('x'.repeat(1300000))),
+                         /the page hook takes at most 65536/);
     await named.evaluate(() => window.curbside.run('press start\nwait 0.5'));
     const playing = await namedState();
     assert.equal(playing.state, 'Playing');

@@ -15,8 +15,8 @@ class WebHaptics final : public HapticsBackend {
   bool IsVersionSupported() const override { return true; }
   // The page can vibrate.
   bool IsSupported() const override;
-  // One motor without strength control cannot play the presets' own patterns.
-  bool MeetsAdvancedRequirements() const override { return false; }
+  // Each preset plays its own rhythm as an on/off pattern, so none needs the fallback preset.
+  bool MeetsAdvancedRequirements() const override { return true; }
 
   void Play(HapticPreset preset) override;
   void DefaultVibration() override;

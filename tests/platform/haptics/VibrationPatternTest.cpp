@@ -5,17 +5,20 @@
 namespace curbside {
 namespace {
 
-TEST(VibrationPatternTest, StrongStepsVibrateWeakOnesPauseAndTheLevelScalesWhichIsWhich) {
+TEST(VibrationPatternTest, StrongStepsVibrateWeakOnesPauseAndALowLevelShortensThePulses) {
   struct Case { HapticPreset preset; float level; std::vector<int> expected; };
   const Case cases[] = {
       {HapticPreset::Success, 1.0f, {60, 70, 110}},
       {HapticPreset::Failure, 1.0f, {90, 60, 90, 60, 160}},
       {HapticPreset::Selection, 1.0f, {25}},
-      // At half strength the first pulse of Success is too weak: the pattern starts with the second.
-      {HapticPreset::Success, 0.5f, {110}},
-      // Failure's weak last pulse turns into a pause, and a trailing pause is dropped.
-      {HapticPreset::Failure, 0.6f, {90, 60, 90}},
-      {HapticPreset::Selection, 0.5f, {}},
+      {HapticPreset::LightImpact, 1.0f, {45}},
+      {HapticPreset::HeavyImpact, 1.0f, {90}},
+      {HapticPreset::Success, 0.5f, {30, 70, 55}},
+      // The level a win sets: every pattern was silent from then on. Now each keeps its rhythm
+      // with the shortest pulses that are still felt.
+      {HapticPreset::Success, 0.075f, {20, 70, 20}},
+      {HapticPreset::Failure, 0.075f, {20, 60, 20, 60, 20}},
+      {HapticPreset::Selection, 0.075f, {20}},
       {HapticPreset::HeavyImpact, 0.0f, {}},
   };
   for (const Case& c : cases) {
