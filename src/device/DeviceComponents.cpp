@@ -8,6 +8,7 @@
 #include "device/DestroyAfterTime.h"
 #include "device/FrameRateHandler.h"
 #include "device/HideRendererOnPlay.h"
+#include "device/LandscapeCameraFit.h"
 #include "device/LookAtCamera.h"
 #include "device/NarrowScreenUIPos.h"
 #include "device/SafeAreaHelper.h"
@@ -35,6 +36,7 @@ void RegisterDeviceComponents(ComponentRegistry& registry) {
   registry.Register<WorldSpaceOverlayUI>("WorldSpaceOverlayUI");
   registry.Register<UAHandler>("UAHandler");
   registry.Register<DestroyAfterTime>("DestroyAfterTime");
+  registry.Register<LandscapeCameraFit>("LandscapeCameraFit");
 }
 
 }  // namespace curbside

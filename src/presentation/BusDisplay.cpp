@@ -1,5 +1,7 @@
 #include "presentation/BusDisplay.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "framework/MessageBusStatic.h"
@@ -46,7 +48,9 @@ void BusDisplay::OnLateTick() {
   const bool boarded = _shown >= 0 && count > _shown;
   _shown = count;
 
-  if (WorldText* seats = Seats.Get()) seats->Content = fmt::format("{}/{}", count, bus->MinimumCapacity);
+  // Passengers past its seats stand; the counter counts seats.
+  if (WorldText* seats = Seats.Get())
+    seats->Content = fmt::format("{}/{}", std::min(count, bus->MinimumCapacity), bus->MinimumCapacity);
   if (boarded)
     if (Animator* springs = gameObject().GetComponent<Animator>()) springs->Squash(0.0f, kBoardingBounce);
   if (boarded && !_honked && count >= bus->MinimumCapacity) {
