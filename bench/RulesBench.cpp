@@ -10,9 +10,9 @@
 #include "app/GameSession.h"
 #include "designer/LevelSelection.h"
 #include "designer/PlayRunner.h"
-#include "designer/ModelBotPlay.h"
 #include "designer/ModelLevel.h"
 #include "rules/Rules.h"
+#include "search/ModelPlay.h"
 
 namespace curbside {
 namespace {
@@ -68,19 +68,20 @@ void BM_RulesTap(benchmark::State& state) {
 }
 BENCHMARK(BM_RulesTap)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// A whole play of the greedy bot on the model, from the start to the level's end.
+// A whole play of the greedy bot on the model, from the start to the level's end: its choice
+// (BotChoice) and its taps, without the design measures.
 void BM_RulesPlay(benchmark::State& state) {
   GameSession session(BenchOptions());
   const auto level = ShippedLevel(session, kLevels[state.range(0)]);
   if (!level) return state.SkipWithError("no such level");
   const std::unique_ptr<ModelLevel> modelLevel = ModelOf(session, *level, state);
   if (!modelLevel) return;
-  ModelBotSettings settings;
-  settings.progress.savedLevel = level->savedLevel;
+  const rules::RulesState start = modelLevel->Start(kSeed, 0, 0);
   std::int64_t taps = 0;
   for (auto _ : state) {
-    const PlayResult result = ModelBotPlay::Play(modelLevel->Level(), kSeed, settings);
-    taps += result.taps;
+    const search::ModelPlay play =
+        search::ModelPlay::Bot(modelLevel->Level(), start, rules::BotPolicy::Greedy, 0.0, kSeed, false);
+    taps += play.taps;
   }
   state.SetLabel(level->name);
   state.counters["taps"] = benchmark::Counter(static_cast<double>(taps), benchmark::Counter::kAvgIterations);
