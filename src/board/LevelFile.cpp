@@ -183,7 +183,7 @@ bool LevelFile::CheckBoardSize(std::size_t rows, std::size_t columns, DataErrors
   if (rows <= kMaxRows && columns <= kMaxColumns) return true;
   const std::string size = columns == 0 ? std::to_string(rows) + " rows"
                                         : std::to_string(columns) + " x " + std::to_string(rows) + " cells";
-  errors.Add(At("key 'rows': a board of " + size + "; the largest a phone shows is " + std::to_string(kMaxColumns) +
+  errors.Add(At("key 'rows': a board of " + size + "; the largest the game loads is " + std::to_string(kMaxColumns) +
                 " x " + std::to_string(kMaxRows) + " (columns x rows, supply rows included)"));
   return false;
 }

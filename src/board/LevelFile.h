@@ -27,10 +27,13 @@ class LevelFile {
 
   static constexpr std::int32_t kMinItemTypes = 3;  // the bus choice needs three colours
   static constexpr std::int32_t kMaxItemTypes = kColorCount;
-  // [Units: grid cells] the largest board a phone shows, supply rows included: a bigger one
-  // cannot be played on the screen, and loading and playing cost grows with every cell.
-  static constexpr int kMaxColumns = 12;
-  static constexpr int kMaxRows = 20;
+  // [Units: grid cells] the largest board the game loads, supply rows included: 64 x 100 loads
+  // in about 1.5 s and 210 MB; 100 x 200 took 9 s and 590 MB.
+  static constexpr int kMaxColumns = 64;
+  static constexpr int kMaxRows = 100;
+  // [Units: grid cells] the most a phone shows; a larger board plays, partly off the screen.
+  static constexpr int kShownColumns = 12;
+  static constexpr int kShownRows = 20;
   // [Units: bytes of UTF-8] the name is copied into every object name and log line of the level.
   static constexpr std::size_t kMaxNameBytes = 100;
 

@@ -93,6 +93,9 @@ void WarnOfBoard(const LevelFile& level, const Warn& warn) {
     }
   }
   if (!frontRow) warn(0, 0, "key 'rows': no front-row stack ('F' or 'FO'); nothing can ever be tapped");
+  if (level.Width() > LevelFile::kShownColumns || level.Height() > LevelFile::kShownRows)
+    warn(0, 0, fmt::format("key 'rows': a board of {} x {} cells; a phone shows at most {} x {}, the rest is off the "
+                           "screen", level.Width(), level.Height(), LevelFile::kShownColumns, LevelFile::kShownRows));
 }
 
 }  // namespace

@@ -198,6 +198,13 @@ struct ErrorCase {
   const char* message;
 };
 
+// "F F ... F": a front row of `columns` stacks.
+std::string FrontRowOf(int columns) {
+  std::string row = "F";
+  for (int i = 1; i < columns; ++i) row += " F";
+  return row;
+}
+
 class LevelFileErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(LevelFileErrorTest, BadLevelIsRefusedWithFileAndPlace) {
@@ -265,8 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"RequiredColourNotNamed",
                   R"({"name": "L", "rows": ["F"], "tutorial": {"steps": [{"hint": "Tap", "ColorRequired": true}]}})",
                   "tutorial step 1: 'ColorRequired' is true but no 'Color' names the colour"},
-        ErrorCase{"BoardWiderThanAPhone", R"({"name": "L", "rows": ["F F F F F F F F F F F F F"]})",
-                  "key 'rows': a board of 13 x 1 cells; the largest a phone shows is 12 x 20 (columns x rows, supply rows included)"}),
+        ErrorCase{"BoardWiderThanTheGameLoads", R"({"name": "L", "rows": [")" + FrontRowOf(65) + R"("]})",
+                  "key 'rows': a board of 65 x 1 cells; the largest the game loads is 64 x 100 (columns x rows, supply rows included)"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.what); });
 
 // Values that play as the level handler, the refill and the pick rules define them, however
@@ -312,14 +319,19 @@ TEST(LevelFileLimitTest, BoardLongerThanAPhoneIsRefusedWithItsSizeAndTheLimit) {
   LevelFile level;
   DataErrors errors;
   EXPECT_FALSE(LevelFile::Parse(json{{"name", "L"}, {"rows", rows}}, "long.json", level, errors));
-  EXPECT_EQ(errors.Joined(), "long.json: key 'rows': a board of 7 x 1000 cells; the largest a phone shows is 12 x 20 "
+  EXPECT_EQ(errors.Joined(), "long.json: key 'rows': a board of 7 x 1000 cells; the largest the game loads is 64 x 100 "
                              "(columns x rows, supply rows included)");
 }
 
 TEST(LevelFileLimitTest, LargestBoardLoads) {
   json rows = json::array();
-  for (int i = 0; i < LevelFile::kMaxRows - 1; ++i) rows.push_back("~ S S S S S S S S S S S");
-  rows.push_back("F F F F F F F F F F F F");
+  std::string row = "~", front = "F";
+  for (int i = 1; i < LevelFile::kMaxColumns; ++i) {
+    row += " S";
+    front += " F";
+  }
+  for (int i = 0; i < LevelFile::kMaxRows - 1; ++i) rows.push_back(row);
+  rows.push_back(front);
   LevelFile level;
   DataErrors errors;
   EXPECT_TRUE(LevelFile::Parse(json{{"name", "L"}, {"rows", rows}}, "largest.json", level, errors)) << errors.Joined();

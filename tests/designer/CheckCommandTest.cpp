@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"SupplyInFront", R"({"name": "L", "rows": ["~ S", "S ~", "F F"]})",
                  ":2:2: warning: supply stack '~' in front of the board; it is never shown, and its colour is queued "
                  "for its column all the same", 0},
+        BadLevel{"WiderThanAPhone", R"({"name": "L", "rows": ["F F F F F F F F F F F F F"]})",
+                 ": warning: key 'rows': a board of 13 x 1 cells; a phone shows at most 12 x 20, the rest is off the "
+                 "screen", 0},
         BadLevel{"NoMoves", R"({"name": "L", "handler": {"Moves": 0}, "rows": ["F F"]})",
                  ": warning: handler, field 'Moves': 0; taps are refused at 0 moves, so the level cannot be played "
                  "until failures have raised it (5 moves each)", 0},
