@@ -48,8 +48,7 @@ float PhaseOf(const GameObject& object) {
 
 // Whether the figure a sprite rides on (the object of its nearest Animator) wears a highlighted
 // material, so the sprite lifts with it.
-bool FigureHighlighted(const Renderer& renderer) {
-  const Animator* animator = renderer.gameObject().GetComponentInParent<Animator>();
+bool FigureHighlighted(const Animator* animator) {
   if (!animator) return false;
   const GameObject& figure = animator->gameObject();
   if (const auto* mesh = figure.GetComponent<MeshRenderer>()) return mesh->material.Highlighted;
@@ -66,8 +65,7 @@ glm::vec4 SceneDrawList::SlotColor(const std::vector<Material>& slots, std::size
   return slots.empty() ? glm::vec4(1.0f) : slots.back().Color;
 }
 
-PoseInput SceneDrawList::PoseOf(const Renderer& renderer) {
-  const Animator* animator = renderer.gameObject().GetComponentInParent<Animator>();
+PoseInput SceneDrawList::PoseOf(const Animator* animator) {
   if (!animator || !animator->IsActiveAndEnabled()) return {};
   PoseInput pose;
   pose.walking = animator->GetBool("Walk");
@@ -77,8 +75,7 @@ PoseInput SceneDrawList::PoseOf(const Renderer& renderer) {
   return pose;
 }
 
-glm::mat4 SceneDrawList::Animated(const Renderer& renderer, const glm::mat4& model, bool pickable, float seconds) {
-  const Animator* animator = renderer.gameObject().GetComponentInParent<Animator>();
+glm::mat4 SceneDrawList::Animated(const Animator* animator, const glm::mat4& model, bool pickable, float seconds) {
   if (!animator || !animator->IsActiveAndEnabled()) return model;
   FigureMotion::Flags flags{animator->GetBool("Walk"), animator->GetBool("Sit"), animator->GetBool("Down")};
   const float shake = animator->ShakeAge();
@@ -92,7 +89,7 @@ glm::mat4 SceneDrawList::Animated(const Renderer& renderer, const glm::mat4& mod
   const glm::mat4 lift = pickable && !flags.walk ? FigureMotion::PickableLift(seconds) : glm::mat4(1.0f);
   const glm::mat4 motion = lift * FigureMotion::Shake(shake, Animator::kShakeSeconds) *
                            FigureMotion::Squash(squash, Animator::kSquashSeconds, animator->SquashStrength()) *
-                           FigureMotion::Offset(flags, MeshPose::StepPhase(PoseOf(renderer)));
+                           FigureMotion::Offset(flags, MeshPose::StepPhase(PoseOf(animator)));
   // The placement is in world units: applied outside the animator's own frame, scaled about its feet.
   const glm::mat4 atFeet = glm::translate(glm::mat4(1.0f), animator->transform().Position());
   return atFeet * placement * glm::inverse(atFeet) * frame * motion * glm::inverse(frame) * model;
@@ -111,9 +108,11 @@ std::optional<DrawItem> SceneDrawList::ItemOf(Renderer& renderer, float seconds)
     return std::nullopt;
   }
   const bool highlighted = AnyHighlighted(item.slots);
-  const bool figure = renderer.gameObject().GetComponentInParent<Animator>() != nullptr;
-  item.model = Animated(renderer, WorldMatrix(renderer.transform()), highlighted && figure, seconds);
-  item.pose = PoseOf(renderer);
+  // One search for the figure's animator serves its motion and its pose.
+  const Animator* animator = renderer.gameObject().GetComponentInParent<Animator>();
+  const bool figure = animator != nullptr;
+  item.model = Animated(animator, WorldMatrix(renderer.transform()), highlighted && figure, seconds);
+  item.pose = PoseOf(animator);
   item.highlighted = highlighted && !figure;
   item.outlined = IsOutlined(renderer.gameObject());
   return item;
@@ -156,7 +155,8 @@ std::vector<OverlayItem> SceneDrawList::CollectOverlays(Engine& engine) {
       continue;
     }
     // A sprite on a walking or seated figure moves with it (a colour symbol on a head).
-    item.model = Animated(*renderer, WorldMatrix(renderer->transform()), FigureHighlighted(*renderer), seconds);
+    const Animator* animator = renderer->gameObject().GetComponentInParent<Animator>();
+    item.model = Animated(animator, WorldMatrix(renderer->transform()), FigureHighlighted(animator), seconds);
     items.push_back(std::move(item));
   }
   std::stable_sort(items.begin(), items.end(), [](const OverlayItem& a, const OverlayItem& b) { return a.order < b.order; });

@@ -14,6 +14,7 @@
 
 namespace curbside {
 
+class Animator;
 class Engine;
 class Renderer;
 
@@ -72,8 +73,9 @@ class SceneDrawList {
  private:
   // seconds: scaled time since the level loaded, which paces the pickable figures' bob.
   static std::optional<DrawItem> ItemOf(Renderer& renderer, float seconds);
-  static PoseInput PoseOf(const Renderer& renderer);
-  static glm::mat4 Animated(const Renderer& renderer, const glm::mat4& model, bool pickable, float seconds);
+  // animator: the renderer's nearest Animator (on its object or a parent), or null.
+  static PoseInput PoseOf(const Animator* animator);
+  static glm::mat4 Animated(const Animator* animator, const glm::mat4& model, bool pickable, float seconds);
 };
 
 }  // namespace curbside
