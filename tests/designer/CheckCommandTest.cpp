@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -103,7 +105,10 @@ TEST(CheckCommandTest, PipesAreReadAndDevicesRefused) {
     std::ofstream(pipe) << R"({"name": "L", "rows": ["S X", "F F"]})";
   });
   auto run = RunGame(dir, "check " + Quoted(pipe.string()));
+  // A check that never opened the pipe would leave the writer waiting for a reader: be one.
+  const int unblock = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   writer.join();
+  ::close(unblock);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, pipe.string() + ":1:2: error: unknown token 'X'\n");
 
