@@ -1,5 +1,6 @@
 #include "designer/Simulation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -65,8 +66,22 @@ bool Simulation::Prepare() {
             LevelSelection::Resolve(session_->engine().Templates(), DataDir(), options_.levels, options_.streak, levels_,
                                     errors);
   if (ok && levels_.empty()) errors.Add("simulate: no levels to play");
+  if (ok) RefuseLevelsTheModelCannotPlay(errors);
   for (const auto& m : errors.Messages()) std::fprintf(stderr, "error: %s\n", m.c_str());
   return ok && errors.Empty();
+}
+
+// A level the rules model cannot hold (a board above its size) would count as plays that won
+// nothing: it is refused before any play, naming the level and the reason.
+void Simulation::RefuseLevelsTheModelCannotPlay(DataErrors& errors) const {
+  const bool modelPlays = options_.onModel || std::any_of(options_.bots.begin(), options_.bots.end(),
+                                                          [](const SimulatedBot& b) { return b.ModelOnly(); });
+  if (!modelPlays) return;
+  for (const SimulatedLevel& level : levels_) {
+    std::string why;
+    if (!ModelLevel::Of(level, DataDir().string(), why))
+      errors.Add("simulate: " + level.name + ": the rules model cannot play this level: " + why);
+  }
 }
 
 std::int32_t Simulation::LevelSeed(std::int32_t first, std::int64_t play, const std::string& key) {

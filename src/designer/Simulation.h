@@ -47,6 +47,7 @@ class Simulation {
   // The game's seed of a task (the fixed board's with --board-seed) and the bot's.
   std::int32_t SeedOf(std::int64_t task) const;
   std::int32_t BotSeedOf(std::int64_t task) const;
+  void RefuseLevelsTheModelCannotPlay(DataErrors& errors) const;
   bool KeepsReplayOf(const PlayResult& result) const;
   std::filesystem::path DataDir() const;
   // In a worker: plays the task and sends its inputs as they happen, then its result.

@@ -234,6 +234,26 @@ TEST(SimulateCommandTest, ThinkersJoinTheLadderAndALevelWithoutChoiceFails) {
   EXPECT_GT(json["runs"][2]["levels"][1]["choices_per_tap"].get<double>(), 1.5);
 }
 
+// A board larger than the rules model holds loads in the game, but the model cannot play it:
+// it was counted as plays that won nothing, with no word of why.
+TEST(SimulateCommandTest, ALevelTheModelCannotHoldIsRefusedBeforeAnyPlay) {
+  ScratchDir dir;
+  const std::string row = "\"S S S S S S S S S S S S S\"";  // 13 columns
+  std::string board;
+  for (int y = 0; y < 21; ++y) board += row + ", ";
+  board += "\"F F F F F F F F F F F F F\"";
+  const auto level = dir / "Wide.json";
+  ScratchDir::Write(level, R"({"name": "Wide", "handler": {"ItemTypes": 3}, "rows": [)" + board + "]}");
+  for (const std::string how : {" --engine rules --bot greedy", " --bot planner:5"}) {
+    const auto run = RunGame(dir, "simulate --data " + Quoted(GameDataDir()) + " " + Quoted(level.string()) +
+                                      " --plays 2 --jobs 1" + how);
+    EXPECT_EQ(run.status, 1) << how;
+    EXPECT_NE(run.err.find("simulate: " + level.string() + ": the rules model cannot play this level: "),
+              std::string::npos)
+        << how << ": " << run.err;
+  }
+}
+
 // Two runs of two versions of a level, side by side in one report.
 TEST(SimulateCommandTest, CompareDrawsTwoRunsInOneReport) {
   ScratchDir dir;
