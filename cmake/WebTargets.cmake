@@ -53,13 +53,14 @@ target_link_options(curbside PRIVATE
   "SHELL:--pre-js ${WEB_PAGE_DIR}/page-hook.js")
 # index.html and nav.mjs are copied after linking (below), so a change to them links again.
 set_property(TARGET curbside APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE_DIR}/page-hook.js ${WEB_FONT_SUBSET}
-  ${WEB_PAGE_DIR}/index.html ${WEB_PAGE_DIR}/nav.mjs)
+  ${WEB_PAGE_DIR}/index.html ${WEB_PAGE_DIR}/nav.mjs ${WEB_PAGE_DIR}/manifest.webmanifest)
 # The page: index.html and the navigation module next to curbside.js, and the parts of
 # recast-navigation the page imports (index.html maps their names).
 set(WEB_RECAST ${CURBSIDE_WEB_DEPS}/npm/node_modules/@recast-navigation)
 set(WEB_OUT $<TARGET_FILE_DIR:curbside>)
 add_custom_command(TARGET curbside POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_PAGE_DIR}/index.html ${WEB_PAGE_DIR}/nav.mjs ${WEB_OUT}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_PAGE_DIR}/index.html ${WEB_PAGE_DIR}/nav.mjs
+          ${WEB_PAGE_DIR}/manifest.webmanifest ${WEB_OUT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_OUT}/recast
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_RECAST}/core/dist/index.mjs ${WEB_OUT}/recast/core.mjs
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_RECAST}/generators/dist/index.mjs ${WEB_OUT}/recast/generators.mjs
@@ -90,3 +91,20 @@ set_property(TARGET curbside_editor APPEND PROPERTY LINK_DEPENDS ${WEB_EDITOR_FI
 add_custom_command(TARGET curbside_editor POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_EDITOR_FILES} $<TARGET_FILE_DIR:curbside_editor>
   VERBATIM)
+# The home-screen icons, drawn from the game's own colours.
+find_program(NODE node REQUIRED)
+set(WEB_ICONS_DIR ${CMAKE_CURRENT_BINARY_DIR}/icons)
+add_custom_command(OUTPUT ${WEB_ICONS_DIR}/icon-512.png
+  COMMAND ${NODE} ${WEB_PAGE_DIR}/icons.mjs ${CMAKE_SOURCE_DIR}/levels/scene.json ${WEB_ICONS_DIR}
+  DEPENDS ${WEB_PAGE_DIR}/icons.mjs ${CMAKE_SOURCE_DIR}/levels/scene.json VERBATIM)
+# web_page: the whole page, stamped. After every build it writes the build's manifest
+# (build.json: the files of web/page-files.txt with their hashes), the service worker with that
+# manifest in it, and the brotli copies the local server sends. A page that adds files to the
+# build (an editor beside the game) lists them in web/page-files.txt and makes web_page depend on
+# its target: add_dependencies(web_page TARGET).
+add_custom_target(web_page ALL
+  COMMAND ${NODE} ${WEB_PAGE_DIR}/stamp.mjs ${CMAKE_CURRENT_BINARY_DIR} ${WEB_PAGE_DIR}/page-files.txt ${WEB_PAGE_DIR}/sw.js
+  DEPENDS ${WEB_ICONS_DIR}/icon-512.png ${WEB_PAGE_DIR}/stamp.mjs ${WEB_PAGE_DIR}/page-files.txt ${WEB_PAGE_DIR}/sw.js
+  VERBATIM)
+add_dependencies(web_page curbside)
+add_dependencies(web_page curbside_editor)

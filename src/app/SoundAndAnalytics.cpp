@@ -12,7 +12,7 @@
 
 namespace curbside {
 
-void InstallSoundAndAnalytics(GameSession& session) {
+void InstallSoundAndAnalytics(GameSession& session, std::function<void()> afterAnalyticsWrite) {
   Engine& engine = session.engine();
   std::string error;
   if (auto backend = OpenAlAudioBackend::Open({}, &error)) {
@@ -25,8 +25,9 @@ void InstallSoundAndAnalytics(GameSession& session) {
   // A run without a save folder (a replay) reports nothing: its file would land in the folder
   // the game was started from.
   if (session.SaveDir().empty()) return;
-  engine.SetAnalytics(
-      std::make_unique<FileAnalyticsSdk>(session.SaveDir() / std::string(FileAnalyticsSdk::DefaultFileName)));
+  auto analytics = std::make_unique<FileAnalyticsSdk>(session.SaveDir() / std::string(FileAnalyticsSdk::DefaultFileName));
+  analytics->SetAfterWrite(std::move(afterAnalyticsWrite));
+  engine.SetAnalytics(std::move(analytics));
 }
 
 }  // namespace curbside

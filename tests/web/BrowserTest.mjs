@@ -3,13 +3,15 @@
 // names its folder (default build-web). Pictures and timings go to that folder's browser-test/.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { launchChromium, phone } from '../../web/chromium.mjs';
 import { address, serve } from '../../web/serve.mjs';
+import { stamp } from '../../web/stamp.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const build = path.resolve(root, process.env.CURBSIDE_WEB_BUILD || 'build-web');
@@ -19,13 +21,15 @@ const frameTimeout = 120_000;
 const nativeProgram = path.resolve(root, process.env.CURBSIDE_NATIVE_BUILD || 'build', 'src/curbside');
 
 let server;
+// The address paths that reached the server, so a test can tell what came from the network.
+const served = [];
 let browser;
 let context;
 let page;
 
 before(async () => {
   mkdirSync(out, { recursive: true });
-  server = await serve(path.join(build, 'src'));
+  server = await serve(path.join(build, 'src'), 0, (url) => served.push(url));
   browser = await launchChromium(build);
   context = await browser.newContext(phone);
   await context.addInitScript(() => {
@@ -62,9 +66,10 @@ async function open() {
   // The loading screen went all the way and made way for the game.
   const loading = await page.evaluate(() => {
     const screen = document.getElementById('loading');
-    return { done: screen.classList.contains('done'), progress: screen.getAttribute('aria-valuenow') };
+    return { done: screen.classList.contains('done'), hidden: screen.getAttribute('aria-hidden'),
+             progress: screen.querySelector('[role=progressbar]').getAttribute('aria-valuenow') };
   });
-  assert.deepEqual(loading, { done: true, progress: '100' });
+  assert.deepEqual(loading, { done: true, hidden: 'true', progress: '100' });
   return readyAt;
 }
 
@@ -84,7 +89,15 @@ async function waitFor(predicate, what) {
 const carried = (s) =>
   (s.bus ? s.bus.count : 0) + s.dock.reduce((sum, slot) => sum + slot.count, 0) + s.level.objective_counter;
 
-test('a phone plays a level by touch and with the bot, and a reload keeps the progress', async () => {
+test('a phone plays a level by touch offline after one visit; a second tab waits instead of writing over the progress', async () => {
+  // One visit online keeps the game for playing offline; from here on nothing of the page
+  // reaches the network. (The browser's own check for a newer worker, sw.js, passes the test's
+  // offline switch; on a phone with no network it fails quietly.)
+  await open();
+  assert.equal(await page.evaluate(() => window.curbside.offline), true);
+  await context.setOffline(true);
+  served.length = 0;
+  const fromNetwork = () => served.filter((url) => url !== '/sw.js');
   const readyAt = await open();
   const first = await state();
   assert.equal(first.state, 'Menu');
@@ -118,17 +131,24 @@ test('a phone plays a level by touch and with the bot, and a reload keeps the pr
   const felt = await page.evaluate(() => window.vibrations);
   assert.ok(felt.some((p) => [].concat(p).some((ms) => ms > 0)), `vibrations: ${JSON.stringify(felt)}`);
 
-  // The bot plays the level to its end.
+  // A second tab, opened in mid-level, says the game is open elsewhere and does not start.
+  const second = await context.newPage();
+  await second.goto(address(server));
+  await second.waitForFunction(() => /open in another tab/.test(document.querySelector('#loading .note').textContent),
+                               null, { timeout: frameTimeout });
+  assert.equal(await second.evaluate(() => window.curbside), undefined);
+
+  // The level, played to its end by touch.
   await page.evaluate(() => window.curbside.frameStats());
-  const ended = await page.evaluate(() => window.curbside.playWithBot());
-  const botFrames = await page.evaluate(() => window.curbside.frameStats());
+  const ended = await playByTouch(page);
+  const playFrames = await page.evaluate(() => window.curbside.frameStats());
   assert.ok(ended.level.completed || ended.level.failed, `the level ended: ${JSON.stringify(ended.level)}`);
   await page.evaluate(() => window.curbside.saved());
   const saved = await state();
   assert.notDeepEqual(saved.progression, first.progression, 'the end of the level changed the progress');
 
   // Each moment has its own rhythm (every preset was one buzz): the win's is two pulses.
-  assert.ok(ended.level.completed, `the bot wins the first level: ${JSON.stringify(ended.level)}`);
+  assert.ok(ended.level.completed, `the first level is won: ${JSON.stringify(ended.level)}`);
   await page.waitForFunction(() => window.vibrations.some((p) => [].concat(p).length === 3), null,
                              { timeout: frameTimeout });
   const rhythms = new Set((await page.evaluate(() => window.vibrations)).map((p) => JSON.stringify([].concat(p))));
@@ -147,10 +167,20 @@ test('a phone plays a level by touch and with the bot, and a reload keeps the pr
   const afterWin = await page.evaluate(() => window.vibrations);
   assert.ok(afterWin.some((p) => [].concat(p).some((ms) => ms > 0)), `vibrations after the win: ${JSON.stringify(afterWin)}`);
 
-  // A reload finds the progress kept in the browser's storage.
+
+  // The first tab closes: the waiting one starts on the progress the first left, a setting it
+  // saves keeps that progress, and a reload finds both kept in the browser's storage.
+  await page.close();
+  page = second;
+  await ready(page);
+  assert.deepEqual((await state()).progression, saved.progression);
+  await page.evaluate(() => window.curbside.run('press settings\npress toggle-sounds'));
+  await page.evaluate(() => window.curbside.saved());
   await open();
   const reloaded = await state();
   assert.deepEqual(reloaded.progression, saved.progression);
+  assert.equal(reloaded.settings.SoundsDisabled, true, JSON.stringify(reloaded.settings));
+  assert.deepEqual(fromNetwork(), [], 'nothing of the page reached the network while offline');
   await page.screenshot({ path: path.join(out, 'phone-menu.png') });
 
   // Turning the phone is a screen change; the safe area follows the page's insets.
@@ -171,7 +201,7 @@ test('a phone plays a level by touch and with the bot, and a reload keeps the pr
 
 
   writeFileSync(path.join(out, 'timings.json'),
-                JSON.stringify({ firstTapFrameMs: readyAt, botPlayFrames: botFrames }, null, 2) + '\n');
+                JSON.stringify({ firstTapFrameMs: readyAt, touchPlayFrames: playFrames }, null, 2) + '\n');
 });
 
 test('a level named by the page address, played through the page hook\'s script and with the mouse', async () => {
@@ -204,6 +234,50 @@ test('a level named by the page address, played through the page hook\'s script 
     await named.mouse.click(stacks[0].x, stacks[0].y);
     await named.waitForFunction((moves) => window.curbside.dumpState().level.moves === moves - 1, playing.level.moves,
                                 { timeout: frameTimeout });
+
+    // The bot takes over through the hook and spends the next move itself (it plays on while
+    // the checks below run).
+    await named.evaluate(() => { window.curbside.playWithBot(); });
+    await named.waitForFunction((moves) => window.curbside.dumpState().level.moves === moves - 2, playing.level.moves,
+                                { timeout: frameTimeout });
+
+    // The page to a screen reader: the loading screen is gone from it, the canvas has a name,
+    // and axe-core finds nothing serious.
+    await named.addScriptTag({ path: path.join(build, 'deps/npm/node_modules/axe-core/axe.min.js') });
+    const audit = await named.evaluate(async () => {
+      const result = await window.axe.run(document);
+      return {
+        serious: result.violations.filter((v) => ['serious', 'critical'].includes(v.impact)).map((v) => `${v.id}: ${v.help}`),
+        loadingInTree: document.getElementById('loading').getAttribute('aria-hidden') !== 'true',
+        canvasName: document.getElementById('canvas').getAttribute('aria-label'),
+      };
+    });
+    assert.deepEqual(audit, { serious: [], loadingInTree: false, canvasName: 'Curbside game board' });
+
+    // The tab hidden: no frame runs and the sound stops; shown again, both go on.
+    const setVisible = (visible) => named.evaluate((shown) => {
+      Object.defineProperty(document, 'hidden', { value: !shown, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: shown ? 'visible' : 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, visible);
+    const framesOver = (count) => named.evaluate(async (n) => {
+      const start = window.curbside.framesRun();
+      for (let i = 0; i < n; ++i) await new Promise((resolve) => requestAnimationFrame(resolve));
+      return window.curbside.framesRun() - start;
+    }, count);
+    await named.mouse.click(1, 1);  // a gesture, so the sound runs
+    await named.waitForFunction(() => window.curbside.sound().every((s) => s === 'running'), null, { timeout: frameTimeout });
+    await setVisible(false);
+    assert.equal(await framesOver(10), 0);
+    await named.waitForFunction(() => window.curbside.sound().every((s) => s === 'suspended'), null, { timeout: frameTimeout });
+    await setVisible(true);
+    assert.ok(await framesOver(10) > 0);
+    await named.waitForFunction(() => window.curbside.sound().every((s) => s === 'running'), null, { timeout: frameTimeout });
+
+    // A lost WebGL context stops the game and says so, with a retry.
+    await named.evaluate(() => document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
+    await named.waitForFunction(() => !document.querySelector('#loading .retry').hidden, null, { timeout: frameTimeout });
+    assert.match(await named.evaluate(() => document.querySelector('#loading .note').textContent), /lost its graphics/);
   } finally {
     await own.close();
   }
@@ -403,6 +477,186 @@ test('the editor opens a broken file and shows each finding on its cell', async 
     assert.deepEqual(await editor.evaluate(() => window.curbsideEditor.findings().map((f) => [f.row, f.column, f.text])),
                      [[2, 0, '2 cells, but row 1 has 3']]);
     await editor.screenshot({ path: path.join(out, 'editor-broken.png') });
+
+// A small phone (360 x 640 CSS px at 1x): the scenarios below draw at a fifth of the pixels.
+const smallPhone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+
+const stateOf = (p) => p.evaluate(() => window.curbside.dumpState());
+const noticeOf = (p) => p.evaluate(() => {
+  const notice = document.getElementById('notice');
+  return notice.hidden ? '' : notice.querySelector('.text').textContent;
+});
+
+// Waits for the game's first frame that takes a tap; across the page's own reload (a new build
+// taking over) too.
+async function ready(p) {
+  for (;;) {
+    try {
+      await p.waitForFunction(() => window.curbside, null, { timeout: frameTimeout });
+      return await p.evaluate(() => window.curbside.ready);
+    } catch (error) {
+      if (!/context was destroyed|navigation/i.test(error.message)) throw error;
+    }
+  }
+}
+
+// Plays the level to its end by touch: PLAY, then, whenever the board is quiet, the stacks that
+// may be tapped in turn until one takes the tap (a finger on a small phone can land on the
+// stack behind). Resolves with the state at the end.
+async function playByTouch(p) {
+  if ((await stateOf(p)).state === 'Menu') {
+    const play = await p.evaluate(() => window.curbside.buttonPoint('start'));
+    await p.touchscreen.tap(play.x, play.y);
+  }
+  for (;;) {
+    await p.waitForFunction(() => {
+      const s = window.curbside.dumpState();
+      return s.level.completed || s.level.failed || (s.state === 'Playing' && window.curbside.boardQuiet());
+    }, null, { timeout: frameTimeout });
+    const s = await stateOf(p);
+    if (s.level.completed || s.level.failed) return s;
+    for (const stack of await p.evaluate(() => window.curbside.pickableStacks())) {
+      const frame = await p.evaluate(() => window.curbside.framesRun());
+      await p.touchscreen.tap(stack.x, stack.y);
+      // Taken: a move is spent. Not taken: half a second of frames go by with nothing moving.
+      const taken = await p.waitForFunction(([moves, tappedAt]) => {
+        const now = window.curbside.dumpState();
+        if (now.level.moves < moves || now.level.completed || now.level.failed) return 'taken';
+        return window.curbside.framesRun() > tappedAt + 30 && window.curbside.boardQuiet() ? 'missed' : null;
+      }, [s.level.moves, frame], { timeout: frameTimeout }).then((handle) => handle.jsonValue());
+      if (taken === 'taken') break;
+    }
+  }
+}
+
+// The analytics lines the game has in its save folder.
+const analyticsOf = (p) => p.evaluate(() => {
+  try {
+    return FS.readFile('/save/analytics.ndjson', { encoding: 'utf8' }).trim().split('\n').map((line) => JSON.parse(line));
+  } catch {
+    return [];
+  }
+});
+
+// The page's files of the build copied into a folder of their own, to be served and changed.
+function copyOfBuild() {
+  const from = path.join(build, 'src');
+  const to = mkdtempSync(path.join(os.tmpdir(), 'curbside-build-'));
+  const { files } = JSON.parse(readFileSync(path.join(from, 'build.json'), 'utf8'));
+  for (const file of [...Object.keys(files), 'build.json', 'sw.js']) {
+    mkdirSync(path.dirname(path.join(to, file)), { recursive: true });
+    copyFileSync(path.join(from, file), path.join(to, file));
+  }
+  return to;
+}
+
+test('a tab closed in mid-level keeps its game_started; a new build is taken on at the next start, after the page said so', async () => {
+  const folder = copyOfBuild();
+  const own = await browser.newContext(smallPhone);
+  const other = await serve(folder);
+  try {
+    // PLAY, and the tab closes in mid-level: the next start finds the line of the level's start.
+    const closed = await own.newPage();
+    await closed.goto(address(other));
+    await ready(closed);
+    const play = await closed.evaluate(() => window.curbside.buttonPoint('start'));
+    await closed.touchscreen.tap(play.x, play.y);
+    await closed.waitForFunction(() => window.curbside.dumpState().state === 'Playing', null, { timeout: frameTimeout });
+    await closed.evaluate(() => window.curbside.saved());
+    assert.equal(await closed.evaluate(() => window.curbside.offline), true);
+    await closed.close();
+    const p = await own.newPage();
+    await p.goto(address(other));
+    await ready(p);
+    const started = await analyticsOf(p);
+    assert.deepEqual(started.map((line) => [line.event, line.level]), [['game_started', 'LEVEL_0001']], JSON.stringify(started));
+
+    const marker = () => p.evaluate(() => document.querySelector('meta[name=curbside-test-build]')?.content ?? null);
+
+    // The next build: a changed page, stamped again.
+    const page = path.join(folder, 'index.html');
+    writeFileSync(page, readFileSync(page, 'utf8').replace('<title>', '<meta name="curbside-test-build" content="2">\n<title>'));
+    await stamp(folder, path.join(root, 'web/page-files.txt'), path.join(root, 'web/sw.js'));
+
+    // A start finds it and says so, still wholly on the old files.
+    await p.reload();
+    await ready(p);
+    await p.waitForFunction(() => /new version/.test(document.querySelector('#notice .text').textContent) &&
+                              !document.getElementById('notice').hidden, null, { timeout: frameTimeout });
+    assert.equal(await marker(), null);
+
+    // The start after it is on the new build.
+    await p.reload();
+    await ready(p);
+    assert.equal(await marker(), '2');
+    assert.equal(await noticeOf(p), '');
+  } finally {
+    await own.close();
+    other.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('a load that fails says why in the page, with a retry that loads the game', async () => {
+  // Without the service worker, so the test's routes see every request.
+  const own = await browser.newContext({ ...smallPhone, serviceWorkers: 'block' });
+  const stop = (route) => route.abort('internetdisconnected');
+  const cases = [
+    { name: 'the data file blocked', file: '**/curbside.data', route: stop, says: /could not download/ },
+    { name: 'the script blocked', file: '**/curbside.js', route: stop, says: /could not download/ },
+    { name: 'the module blocked', file: '**/curbside.wasm', route: stop, says: /could not download/ },
+    { name: 'the navigation module missing', file: '**/recast-navigation.wasm.wasm',
+      route: (route) => route.fulfill({ status: 404 }), says: /could not download/ },
+    { name: 'a corrupt module', file: '**/curbside.wasm',
+      route: (route) => route.fulfill({ status: 200, contentType: 'application/wasm', body: Buffer.from('\0asm not a module') }),
+      says: /arrived damaged/ },
+    // The answer never comes (the download stops); the page waits 2 s instead of 15 here.
+    { name: 'a download that stops', file: '**/curbside.data', route: () => {}, stallMs: 2000, says: /download stopped/ },
+    { name: 'no WebGL', init: () => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return /webgl/.test(type) ? null : getContext.call(this, type, ...rest);
+      };
+    }, says: /needs WebGL 2/ },
+  ];
+  try {
+    for (const c of cases) {
+      const p = await own.newPage();
+      if (c.file) await p.route(c.file, c.route);
+      if (c.init) await p.addInitScript(c.init);
+      if (c.stallMs) await p.addInitScript((ms) => { window.curbsideStallMs = ms; }, c.stallMs);
+      const started = Date.now();
+      await p.goto(address(server), { waitUntil: 'commit' });
+      await p.waitForFunction(() => !document.querySelector('#loading .retry').hidden, null, { timeout: frameTimeout });
+      const shown = await p.evaluate(() => ({
+        note: document.querySelector('#loading .note').textContent,
+        role: document.querySelector('#loading .note').getAttribute('role'),
+        retry: document.querySelector('#loading .retry').textContent,
+      }));
+      assert.match(shown.note, c.says, c.name);
+      assert.deepEqual([shown.role, shown.retry], ['alert', 'Try again'], c.name);
+      assert.ok(Date.now() - started < 15_000, `${c.name}: said within the stated time`);
+      if (c === cases[0]) {
+        // Try again, with the data file back: the game loads, and once it runs no watch of the
+        // load fires (here after 0.3 s instead of 60).
+        await p.unroute(c.file);
+        await p.addInitScript(() => { window.curbsideStartMs = 300; });
+        await p.click('#loading .retry');
+        await ready(p);
+        await p.waitForFunction(() => window.curbside.framesRun() > 30, null, { timeout: frameTimeout });
+        assert.equal(await p.evaluate(() => window.curbsideBoot.failed()), null);
+      }
+      await p.close();
+    }
+
+    // Storage blocked: the game plays and says once that progress will not be kept.
+    const p = await own.newPage();
+    await p.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+    await p.goto(address(server));
+    await ready(p);
+    assert.equal(await p.evaluate(() => window.curbside.storage()), 'none');
+    assert.match(await noticeOf(p), /Progress will not be kept/);
+    await p.close();
   } finally {
     await own.close();
   }

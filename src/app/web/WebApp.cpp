@@ -67,8 +67,9 @@ bool PageOptions(LaunchOptions& options) {
 }
 
 // Sound through OpenAL on Web Audio (the page resumes it at the first touch), analytics, vibration.
+// Each analytics line goes on to IndexedDB as soon as it is written, as each save does.
 void InstallWebBackEnds(GameSession& session) {
-  InstallSoundAndAnalytics(session);
+  InstallSoundAndAnalytics(session, [] { WebStorage::Persist(); });
   session.engine().SetHaptics(std::make_unique<WebHaptics>());
   // Every save of the store goes on to IndexedDB.
   session.Store().SetAfterSave([] { WebStorage::Persist(); });

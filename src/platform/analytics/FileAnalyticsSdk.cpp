@@ -56,6 +56,7 @@ void FileAnalyticsSdk::Append(const AnalyticsReport& report) {
   std::string reason = Write(ToJsonLine(report, clock_()));
   if (reason.empty()) {
     lastError_.clear();
+    if (afterWrite_) afterWrite_();
     return;
   }
   Fail(std::move(reason));

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/analytics/AnalyticsReport.h"
 #include "platform/analytics/AnalyticsSdk.h"
@@ -19,6 +20,7 @@ class FileAnalyticsSdk final : public AnalyticsSdk {
  public:
   static constexpr std::string_view DefaultFileName = "analytics.ndjson";
   using Clock = std::function<double()>;  // seconds
+  using AfterWrite = std::function<void()>;
 
   // path: the file, created with its folders at the first report. clock: the "time" of each
   // line; empty means Unix time in seconds.
@@ -31,6 +33,9 @@ class FileAnalyticsSdk final : public AnalyticsSdk {
   // Empty when the last report was written; otherwise why it was not, naming the file.
   const std::string& LastError() const { return lastError_; }
   const std::filesystem::path& Path() const { return path_; }
+  // Called after each line is written: the web build copies the save folder on to IndexedDB
+  // there, so a tab closed in mid-level keeps the line of its start.
+  void SetAfterWrite(AfterWrite afterWrite) { afterWrite_ = std::move(afterWrite); }
 
   // The line for one report, without the newline.
   static std::string ToJsonLine(const AnalyticsReport& report, double time);
@@ -43,6 +48,7 @@ class FileAnalyticsSdk final : public AnalyticsSdk {
   std::filesystem::path path_;
   Clock clock_;
   std::string lastError_;
+  AfterWrite afterWrite_;
 };
 
 }  // namespace curbside

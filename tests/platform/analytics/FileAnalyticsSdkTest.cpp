@@ -120,5 +120,23 @@ TEST_F(FileAnalyticsSdkTest, UnwritablePathIsReportedOnceAndRecoversWhenFixed) {
   EXPECT_TRUE(fs::exists(path));
 }
 
+TEST_F(FileAnalyticsSdkTest, AfterWriteRunsOnceAWrittenLineIsInTheFileAndNotForAFailedOne) {
+  std::vector<std::size_t> linesSeen;
+  FileAnalyticsSdk sdk(file_, FixedClock(0.0));
+  sdk.SetAfterWrite([&] { linesSeen.push_back(Lines().size()); });
+  sdk.GameStarted("LEVEL_0001");
+  sdk.GameFinished(true, 0.0f, "LEVEL_0001");
+  EXPECT_EQ(linesSeen, (std::vector<std::size_t>{1, 2}));
+
+  fs::path blocker = dir_ / "save";
+  { std::ofstream(blocker) << "not a folder"; }
+  ScopedLogCapture log;
+  FileAnalyticsSdk blocked(blocker / "analytics.ndjson", FixedClock(0.0));
+  bool called = false;
+  blocked.SetAfterWrite([&] { called = true; });
+  blocked.GameStarted("LEVEL_0001");
+  EXPECT_FALSE(called);
+}
+
 }  // namespace
 }  // namespace curbside
