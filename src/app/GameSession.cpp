@@ -151,7 +151,7 @@ bool GameSession::AddHandCursor(DataErrors& errors) {
 
 bool GameSession::LoadData(DataErrors& errors) {
   if (options_.levelFile.empty())
-    return LoadGameData(engine_->Templates(), dataDir_, nullptr, errors) &&
+    return LoadGameData(engine_->Templates(), dataDir_, nullptr, errors, LevelReading::WhenPlayed) &&
            CheckLevelToPlay(engine_->Templates(), dataDir_, errors);
   TextFileRead read = ReadTextFile(options_.levelFile);
   if (!read.text) {
@@ -162,7 +162,7 @@ bool GameSession::LoadData(DataErrors& errors) {
   levelFileContent_ = ParseJsonText(levelFileText_, options_.levelFile, errors);
   if (!levelFileContent_) return false;
   const LevelFileInput level{options_.levelFile, *levelFileContent_};
-  return LoadGameData(engine_->Templates(), dataDir_, &level, errors);
+  return LoadGameData(engine_->Templates(), dataDir_, &level, errors, LevelReading::WhenPlayed);
 }
 
 bool GameSession::CheckLevelToPlay(const TemplateLibrary& library, const std::filesystem::path& dataDir,
@@ -175,7 +175,7 @@ bool GameSession::CheckLevelToPlay(const TemplateLibrary& library, const std::fi
 }
 
 bool GameSession::LoadGameData(TemplateLibrary& library, const std::filesystem::path& dataDir,
-                               const LevelFileInput* levelFile, DataErrors& errors) {
+                               const LevelFileInput* levelFile, DataErrors& errors, LevelReading reading) {
   if (!library.LoadDirectory(dataDir, errors)) return false;
   if (!library.FindScene(kMainScene)) {
     errors.Add((dataDir / "scene.json").string() + ": no scene named \"" + kMainScene + "\"");
@@ -183,7 +183,9 @@ bool GameSession::LoadGameData(TemplateLibrary& library, const std::filesystem::
   }
   // Level files expand into templates; they must be in before Validate resolves the
   // loader's level lists.
-  if (!LevelFileLoader::LoadAll(library, dataDir, kMainScene, errors)) return false;
+  const bool levelsIn = reading == LevelReading::AllAtOnce ? LevelFileLoader::LoadAll(library, dataDir, kMainScene, errors)
+                                                            : LevelFileLoader::DeferAll(library, dataDir, kMainScene, errors);
+  if (!levelsIn) return false;
   // A level file from the command line goes into the main scene itself, so the loader finds a
   // level there at every load and restart and plays exactly that one.
   if (levelFile && !LevelFileLoader::PlaceInScene(library, levelFile->content, levelFile->file, kMainScene, errors))

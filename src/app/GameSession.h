@@ -58,11 +58,16 @@ class GameSession {
     nlohmann::json content;
   };
 
-  // Loads the game's data into `library` as every run does: templates, the main scene, every
-  // level file, `levelFile` (if any) placed into the main scene, then the checks of every field.
-  // False, with every fault found up to the stage that failed, on bad data.
+  // When the level files are read: all at once (the designer's tools, which report every broken
+  // file), or each when it is first played (the game, whose start then costs the same for any
+  // number of levels).
+  enum class LevelReading { AllAtOnce, WhenPlayed };
+  // Loads the game's data into `library` as every run does: templates, the main scene, the level
+  // files (read as `reading` says), `levelFile` (if any) placed into the main scene, then the
+  // checks of every field. False, with every fault found up to the stage that failed, on bad data.
   static bool LoadGameData(TemplateLibrary& library, const std::filesystem::path& dataDir,
-                           const LevelFileInput* levelFile, DataErrors& errors);
+                           const LevelFileInput* levelFile, DataErrors& errors,
+                           LevelReading reading = LevelReading::AllAtOnce);
 
   // The JSON of --level-file as this session read it: read once, since a pipe cannot be read
   // again. None without one.

@@ -95,6 +95,20 @@ bool LevelFileLoader::LoadAll(TemplateLibrary& library, const std::filesystem::p
   return ok;
 }
 
+bool LevelFileLoader::DeferAll(TemplateLibrary& library, const std::filesystem::path& dataDir,
+                               const std::string& sceneName, DataErrors& errors) {
+  const std::vector<std::filesystem::path> files = LevelFiles(dataDir);
+  if (files.empty()) return true;
+  LevelTemplateBuilder::Context context;
+  if (!ContextFromScene(library, sceneName, context, errors)) return false;
+  for (const auto& file : files) {
+    library.AddDeferred(TemplateName(dataDir, file), [file, context](ObjectTemplate& out, DataErrors& fileErrors) {
+      return LoadFile(file, context, out, fileErrors);
+    });
+  }
+  return true;
+}
+
 bool LevelFileLoader::PlaceInScene(TemplateLibrary& library, const std::filesystem::path& file,
                                    const std::string& sceneName, DataErrors& errors) {
   const auto content = ReadJsonFile(file, errors);

@@ -30,6 +30,11 @@ class LevelFileLoader {
   // stop the others, so one run reports every broken level.
   static bool LoadAll(TemplateLibrary& library, const std::filesystem::path& dataDir, const std::string& sceneName,
                       DataErrors& errors);
+  // Names every level file under dataDir in the library, each read only when it is first found
+  // (when it is played): the start reads none of them. A broken file is reported then, in the
+  // log, naming the file and field. False only when the scene gives no passenger template.
+  static bool DeferAll(TemplateLibrary& library, const std::filesystem::path& dataDir, const std::string& sceneName,
+                       DataErrors& errors);
   // Expands `file` and appends its root to the roots of scene `sceneName` in the library, so
   // every load and reload of that scene starts with this level in it.
   static bool PlaceInScene(TemplateLibrary& library, const std::filesystem::path& file, const std::string& sceneName,

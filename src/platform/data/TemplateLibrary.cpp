@@ -7,6 +7,7 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/TemplateParser.h"
+#include "platform/core/Log.h"
 
 namespace curbside {
 
@@ -77,11 +78,16 @@ bool ResolveObjectPath(const nlohmann::json& j, GameObject*& object, const Field
 }
 
 bool ResolveTemplateRef(const std::string& name, TemplateRef& out, const FieldReader& r) {
-  const ObjectTemplate* target = r.templates ? r.templates->Find(name) : nullptr;
-  if (!target) return r.Error("unknown template '" + name + "'"), false;
+  if (!r.templates || !r.templates->Has(name)) return r.Error("unknown template '" + name + "'"), false;
   out.name = name;
-  out.target = target;
+  out.target = r.templates->FindRead(name);
+  out.library = out.target ? nullptr : r.templates;
   return true;
+}
+
+const ObjectTemplate* TemplateRef::Get() const {
+  if (!target && library) target = library->Find(name);
+  return target;
 }
 
 bool TemplateLibrary::LoadTemplateFile(const std::filesystem::path& file, DataErrors& errors) {
@@ -173,6 +179,8 @@ bool TemplateLibrary::LoadDirectory(const std::filesystem::path& dir, DataErrors
 }
 
 const ObjectTemplate& TemplateLibrary::Add(const std::string& name, ObjectTemplate objectTemplate) {
+  deferred_.erase(name);
+  unreadable_.erase(name);
   auto& slot = templates_[name];
   if (slot) {
     *slot = std::move(objectTemplate);  // keeps pointers held by TemplateRefs valid
@@ -180,6 +188,11 @@ const ObjectTemplate& TemplateLibrary::Add(const std::string& name, ObjectTempla
     slot = std::make_unique<ObjectTemplate>(std::move(objectTemplate));
   }
   return *slot;
+}
+
+void TemplateLibrary::AddDeferred(const std::string& name, Reader read) {
+  unreadable_.erase(name);
+  deferred_[name] = std::move(read);
 }
 
 void TemplateLibrary::AddScene(SceneDefinition scene) {
@@ -214,8 +227,34 @@ bool TemplateLibrary::Validate(DataErrors& errors) const {
 }
 
 const ObjectTemplate* TemplateLibrary::Find(const std::string& name) const {
+  if (const ObjectTemplate* read = FindRead(name)) return read;
+  return ReadDeferred(name);
+}
+
+const ObjectTemplate* TemplateLibrary::FindRead(const std::string& name) const {
   auto it = templates_.find(name);
   return it == templates_.end() ? nullptr : it->second.get();
+}
+
+bool TemplateLibrary::Has(const std::string& name) const {
+  return templates_.count(name) > 0 || deferred_.count(name) > 0 || unreadable_.count(name) > 0;
+}
+
+const ObjectTemplate* TemplateLibrary::ReadDeferred(const std::string& name) const {
+  auto it = deferred_.find(name);
+  if (it == deferred_.end()) return nullptr;
+  const Reader read = std::move(it->second);
+  deferred_.erase(it);
+  ObjectTemplate objectTemplate;
+  DataErrors errors;
+  if (!read(objectTemplate, errors) || !ValidateTemplate(objectTemplate, errors)) {
+    for (const std::string& message : errors.Messages()) Debug::LogError(message);
+    unreadable_.insert(name);
+    return nullptr;
+  }
+  auto& slot = templates_[name];
+  slot = std::make_unique<ObjectTemplate>(std::move(objectTemplate));
+  return slot.get();
 }
 
 const SceneDefinition* TemplateLibrary::FindScene(const std::string& name) const {
@@ -226,6 +265,9 @@ const SceneDefinition* TemplateLibrary::FindScene(const std::string& name) const
 std::vector<std::string> TemplateLibrary::TemplateNames() const {
   std::vector<std::string> names;
   for (const auto& [name, t] : templates_) names.push_back(name);
+  for (const auto& [name, read] : deferred_) names.push_back(name);
+  names.insert(names.end(), unreadable_.begin(), unreadable_.end());
+  std::sort(names.begin(), names.end());
   return names;
 }
 

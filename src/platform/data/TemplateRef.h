@@ -4,14 +4,19 @@
 namespace curbside {
 
 class ObjectTemplate;
+class TemplateLibrary;
 
-// A field that names a template of the template library ("Customer", "Level_01").
+// A field that names a template of the template library ("Customer", "Level_01"). A template the
+// library reads only when first used (a level file) is found through `library` at the first use:
+// null then when it does not read.
 struct TemplateRef {
   std::string name;
-  const ObjectTemplate* target = nullptr;  // owned by the library, which outlives every scene
+  mutable const ObjectTemplate* target = nullptr;  // owned by the library, which outlives every scene
+  const TemplateLibrary* library = nullptr;        // set while the target is still unread
 
-  explicit operator bool() const { return target != nullptr; }
-  const ObjectTemplate& operator*() const { return *target; }
+  const ObjectTemplate* Get() const;
+  explicit operator bool() const { return Get() != nullptr; }
+  const ObjectTemplate& operator*() const { return *Get(); }
 };
 
 }  // namespace curbside

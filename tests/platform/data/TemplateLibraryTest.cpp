@@ -236,5 +236,55 @@ TEST_F(DataInstantiation, FaultOfATemplatePlacedInASceneIsReportedOnce) {
                                                         ": object 'Rider', component 'Spinner', field 'Sped': unknown field"});
 }
 
+TEST_F(DataInstantiation, DeferredTemplateIsReadAtItsFirstUseOnlyAndAReferenceToItValidatesUnread) {
+  int reads = 0;
+  TemplateLibrary& library = h.E().Templates();
+  library.AddDeferred("Rider", [&](ObjectTemplate& out, DataErrors&) {
+    ++reads;
+    out.name = "Rider";
+    out.components.push_back({"Spinner", nlohmann::json{{"Speed", 4}}});
+    return true;
+  });
+  testing::ScratchDir::Write(dir / "scene.json", SceneWithWheel(R"({"type": "Spinner", "Spawn": "Rider"})"));
+  DataErrors errors;
+  ASSERT_TRUE(library.LoadSceneFile(dir / "scene.json", errors) && library.Validate(errors)) << errors.Joined();
+  ASSERT_TRUE(h.E().scenes().LoadNow("Main"));
+  EXPECT_TRUE(library.Has("Rider"));
+  EXPECT_EQ(reads, 0) << "neither the checks nor the scene's load read it";
+
+  const auto* wheel = h.E().scenes().ActiveScene()->Find("Board/Wheel")->GetComponent<Spinner>();
+  ASSERT_TRUE(wheel->Spawn);
+  EXPECT_EQ(&*wheel->Spawn, library.Find("Rider"));
+  EXPECT_EQ(library.Find("Rider")->components.at(0).fields["Speed"], 4);
+  EXPECT_EQ(reads, 1);
+}
+
+TEST_F(DataInstantiation, DeferredTemplateThatDoesNotReadOrCheckIsNullWithItsErrorsLoggedOnce) {
+  TemplateLibrary& library = h.E().Templates();
+  library.AddDeferred("Broken", [](ObjectTemplate&, DataErrors& errors) {
+    errors.Add("first/02.json: field 'rows': expected an array");
+    return false;
+  });
+  library.AddDeferred("Unchecked", [](ObjectTemplate& out, DataErrors&) {
+    out.name = "Unchecked";
+    out.sourceFile = "first/03.json";
+    out.components.push_back({"Spinner", nlohmann::json{{"Speed", "fast"}}});
+    return true;
+  });
+
+  EXPECT_EQ(library.Find("Broken"), nullptr);
+  EXPECT_EQ(library.Find("Broken"), nullptr);
+  EXPECT_EQ(library.Find("Unchecked"), nullptr);
+  EXPECT_TRUE(library.Has("Broken"));
+  std::vector<std::string> logged;
+  for (const auto& entry : h.log->Entries()) {
+    EXPECT_EQ(entry.level, LogLevel::Error);
+    logged.push_back(entry.text);
+  }
+  EXPECT_EQ(logged, (std::vector<std::string>{
+                        "first/02.json: field 'rows': expected an array",
+                        "first/03.json: object 'Unchecked', component 'Spinner', field 'Speed': expected an integer"}));
+}
+
 }  // namespace
 }  // namespace curbside
