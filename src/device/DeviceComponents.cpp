@@ -3,6 +3,7 @@
 #include "device/AdditiveSceneLoader.h"
 #include "device/AndroidQualitySettings.h"
 #include "device/CameraFOV.h"
+#include "device/CameraThumbZoom.h"
 #include "device/CanvasOrientationMatch.h"
 #include "device/CustomSpriteOrder.h"
 #include "device/DestroyAfterTime.h"
@@ -28,6 +29,7 @@ void RegisterDeviceComponents(ComponentRegistry& registry) {
   registry.Register<AndroidQualitySettings>("AndroidQualitySettings");
   registry.Register<StartupHandler>("StartupHandler");
   registry.Register<CameraFOV>("CameraFOV");
+  registry.Register<CameraThumbZoom>("CameraThumbZoom");
   registry.Register<AdditiveSceneLoader>("AdditiveSceneLoader");
   registry.Register<CustomSpriteOrder>("CustomSpriteOrder");
   registry.Register<HideRendererOnPlay>("HideRendererOnPlay");

@@ -88,7 +88,7 @@ TEST_P(ThumbLayoutTest, NoTextOnTheStartScreenMeetsTheStopBadge) {
   EXPECT_GE(texts, 3) << "the start hint, the play label and the counters are shown";
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, ThumbLayoutTest, ::testing::Values("phone", "notch"));
+INSTANTIATE_TEST_SUITE_P(Phones, ThumbLayoutTest, ::testing::Values("phone", "notch", "budget"));
 
 }  // namespace
 }  // namespace curbside

@@ -1,6 +1,7 @@
 #include "app/web/WebApp.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -122,6 +123,8 @@ void WebApp::ReadPage() {
   Engine& engine = session_->engine();
   window_.PumpEvents(engine);
   PageSafeArea::Apply(engine.screen(), PageSafeArea::Read());
+  // A CSS pixel is the page's point: 160 of them to the inch, as the game counts density.
+  engine.screen().SetDpi(160.0f * static_cast<float>(emscripten_get_device_pixel_ratio()));
 }
 
 void WebApp::Frame(double nowSeconds) {
