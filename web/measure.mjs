@@ -1,10 +1,12 @@
-// node web/measure.mjs [BUILD] [--loads N] [--level NAME]: measures the built web game (BUILD,
+// node web/measure.mjs [BUILD] [--loads N] [--level NAME] [--loads-only]: measures the built web game (BUILD,
 // default build-web) in headless Chromium on a phone-sized page, each load in a fresh browser
 // profile:
-// - from page load to the first frame that takes a tap, over N loads (default 5);
+// - from page load to the first frame that takes a tap, over N loads (default 5): on a first
+//   visit, and on a repeat visit with the network cut (the service worker's copy), with the
+//   bytes the server sends a repeat visit online;
 // - the frames of a busy moment of level NAME (default first/11, a full 7 x 8 board): PLAY,
 //   then two front-row stacks tapped 0.35 s apart and 2 s of walking, docking and boarding;
-//   and the frames of the bot playing that level to its end.
+//   and the frames of the bot playing that level to its end (not with --loads-only).
 // Frame times are the game's own frame (update and draw calls) and the part of it in the
 // navigation module, in ms. A summary goes to stdout, the whole data as JSON to
 // BUILD/browser-test/measure.json. Progress on stderr.
@@ -26,6 +28,7 @@ const option = (name, fallback) => {
   return value;
 };
 const loads = Number(option('--loads', '5'));
+const loadsOnly = args.includes('--loads-only') && args.splice(args.indexOf('--loads-only'), 1).length > 0;
 const level = option('--level', 'first/11');
 if (!Number.isInteger(loads) || loads < 1) {
   console.error('--loads needs a whole number >= 1');
@@ -73,9 +76,15 @@ async function openPage(browser, query) {
   return { context, page, readyMs };
 }
 
-const server = await serve(path.join(build, 'src'));
+// Bytes of the bodies the server sends (their Content-Length), from when `sent.count` is set.
+const sent = { count: false, bytes: 0, requests: 0 };
+const server = await serve(path.join(build, 'src'), 0, (url, response) => {
+  if (!sent.count) return;
+  sent.requests += 1;
+  response.on('finish', () => { sent.bytes += Number(response.getHeader('content-length') || 0); });
+});
 const browser = await launchChromium(build);
-const result = { level, loads: [], busy: [], bot: null };
+const result = { level, loads: [], offlineLoads: [], repeatVisit: null, busy: [], bot: null };
 try {
   for (let i = 0; i < loads; i++) {
     const { context, readyMs } = await openPage(browser, '');
@@ -83,7 +92,29 @@ try {
     console.error(`load ${i + 1}/${loads}: first frame that takes a tap at ${readyMs.toFixed(0)} ms`);
     await context.close();
   }
-  for (let i = 0; i < loads; i++) {
+  {
+    // A repeat visit: the first visit leaves the game with the service worker.
+    const { context, page } = await openPage(browser, '');
+    await page.waitForFunction(() => window.curbside.offline, null, { timeout });
+    await page.evaluate(() => window.curbside.offline);
+    sent.count = true;
+    await page.reload();
+    await page.waitForFunction(() => window.curbside, null, { timeout });
+    await page.evaluate(() => window.curbside.ready);
+    sent.count = false;
+    result.repeatVisit = { requests: sent.requests, bytes: sent.bytes };
+    console.error(`repeat visit online: ${sent.requests} requests, ${sent.bytes} bytes sent`);
+    await context.setOffline(true);
+    for (let i = 0; i < loads; i++) {
+      await page.reload();
+      await page.waitForFunction(() => window.curbside, null, { timeout });
+      const readyMs = await page.evaluate(() => window.curbside.ready);
+      result.offlineLoads.push(readyMs);
+      console.error(`offline load ${i + 1}/${loads}: first frame that takes a tap at ${readyMs.toFixed(0)} ms`);
+    }
+    await context.close();
+  }
+  for (let i = 0; i < (loadsOnly ? 0 : loads); i++) {
     const { context, page } = await openPage(browser, `?level=${encodeURIComponent(level)}`);
     await page.evaluate(() => window.curbside.run('press start\nwait 1'));
     await page.waitForFunction(() => window.curbside.boardQuiet(), null, { timeout });
@@ -112,6 +143,10 @@ const pct = (v) => (100 * v).toFixed(1) + ' %';
 const medianOf = (key) => median(result.busy.map((b) => b[key]));
 console.log(`Page load to the first frame that takes a tap, median of ${loads}: ${result.loads.length ? median(result.loads).toFixed(0) : '-'} ms`);
 console.log(`  (each: ${result.loads.map((v) => v.toFixed(0)).join(', ')} ms)`);
+console.log(`Repeat visit offline, from the service worker, median of ${loads}: ${median(result.offlineLoads).toFixed(0)} ms`);
+console.log(`  (each: ${result.offlineLoads.map((v) => v.toFixed(0)).join(', ')} ms)`);
+console.log(`Repeat visit online: ${result.repeatVisit.requests} requests reached the server, ${result.repeatVisit.bytes} bytes of bodies sent`);
+if (loadsOnly) process.exit(0);
 console.log(`Busy moment of ${level} at quality ${result.busy[0].quality}, medians over ${loads} loads of each load's frames:`);
 console.log(`  frame ${ms(medianOf('median_ms'))} (90th percentile ${ms(medianOf('p90_ms'))}), of it draw calls ${ms(medianOf('median_draw_ms'))}`);
 console.log(`  update ${ms(medianOf('median_update_ms'))} (90th percentile ${ms(medianOf('p90_update_ms'))}), navigation ${ms(medianOf('median_navigation_ms'))}`);

@@ -123,11 +123,12 @@ async function answer(root, request, response) {
 }
 
 // Starts serving `dir`; resolves with the server once it listens. `onRequest`, when given, sees
-// every request's address path first (the browser test counts what reaches the network).
+// every request's address path and its response first (the browser test counts what reaches the
+// network, web/measure.mjs what is sent).
 export async function serve(dir, port = 0, onRequest = null) {
   const root = await fs.realpath(path.resolve(dir));
   const server = createServer((request, response) => {
-    onRequest?.(request.url);
+    onRequest?.(request.url, response);
     answer(root, request, response).catch((error) => {
       console.error('serve:', error);
       if (!response.headersSent) response.writeHead(500);

@@ -95,6 +95,13 @@ test('a phone plays a level by touch offline after one visit; a second tab waits
   // offline switch; on a phone with no network it fails quietly.)
   await open();
   assert.equal(await page.evaluate(() => window.curbside.offline), true);
+  // Chromium's own checks find the page installable (the test's profile is an incognito one,
+  // where nothing installs).
+  const devtools = await context.newCDPSession(page);
+  const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+  assert.deepEqual((await devtools.send('Page.getAppManifest')).errors, []);
+  await devtools.detach();
   await context.setOffline(true);
   served.length = 0;
   const fromNetwork = () => served.filter((url) => url !== '/sw.js');
@@ -477,6 +484,10 @@ test('the editor opens a broken file and shows each finding on its cell', async 
     assert.deepEqual(await editor.evaluate(() => window.curbsideEditor.findings().map((f) => [f.row, f.column, f.text])),
                      [[2, 0, '2 cells, but row 1 has 3']]);
     await editor.screenshot({ path: path.join(out, 'editor-broken.png') });
+  } finally {
+    await own.close();
+  }
+});
 
 // A small phone (360 x 640 CSS px at 1x): the scenarios below draw at a fifth of the pixels.
 const smallPhone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
