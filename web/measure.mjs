@@ -104,11 +104,15 @@ try {
     sent.count = false;
     result.repeatVisit = { requests: sent.requests, bytes: sent.bytes };
     console.error(`repeat visit online: ${sent.requests} requests, ${sent.bytes} bytes sent`);
+    // Each later start opens the game afresh in the same profile, as a phone starts the app.
     await context.setOffline(true);
+    await page.close();
     for (let i = 0; i < loads; i++) {
-      await page.reload();
-      await page.waitForFunction(() => window.curbside, null, { timeout });
-      const readyMs = await page.evaluate(() => window.curbside.ready);
+      const again = await context.newPage();
+      await again.goto(address(server));
+      await again.waitForFunction(() => window.curbside, null, { timeout });
+      const readyMs = await again.evaluate(() => window.curbside.ready);
+      await again.close();
       result.offlineLoads.push(readyMs);
       console.error(`offline load ${i + 1}/${loads}: first frame that takes a tap at ${readyMs.toFixed(0)} ms`);
     }

@@ -134,8 +134,12 @@
     locks.request('curbside-game', { ifAvailable: true }, (lock) => {
       if (lock) return hold();
       boot.waiting();
-      loading.querySelector('.note').textContent = 'Curbside is open in another tab. Play there, or close it and the game goes on here.';
+      // A reload finds the lock of the page it replaces for a moment: the message waits a second.
+      const say = setTimeout(() => {
+        loading.querySelector('.note').textContent = 'Curbside is open in another tab. Play there, or close it and the game goes on here.';
+      }, 1000);
       locks.request('curbside-game', () => {
+        clearTimeout(say);
         loading.querySelector('.note').textContent = 'Loading…';
         boot.progressed(true);
         return hold();

@@ -144,6 +144,8 @@ test('a phone plays a level by touch offline after one visit; a second tab waits
   await second.waitForFunction(() => /open in another tab/.test(document.querySelector('#loading .note').textContent),
                                null, { timeout: frameTimeout });
   assert.equal(await second.evaluate(() => window.curbside), undefined);
+  // The player goes back to the first tab (a tab in the background draws no frames).
+  await page.bringToFront();
 
   // The level, played to its end by touch.
   await page.evaluate(() => window.curbside.frameStats());
@@ -179,6 +181,7 @@ test('a phone plays a level by touch offline after one visit; a second tab waits
   // saves keeps that progress, and a reload finds both kept in the browser's storage.
   await page.close();
   page = second;
+  await page.bringToFront();
   await ready(page);
   assert.deepEqual((await state()).progression, saved.progression);
   await page.evaluate(() => window.curbside.run('press settings\npress toggle-sounds'));
@@ -549,12 +552,12 @@ const analyticsOf = (p) => p.evaluate(() => {
   }
 });
 
-// The page's files of the build copied into a folder of their own, to be served and changed.
+// The pages' files of the build copied into a folder of their own, to be served and changed.
 function copyOfBuild() {
   const from = path.join(build, 'src');
   const to = mkdtempSync(path.join(os.tmpdir(), 'curbside-build-'));
-  const { files } = JSON.parse(readFileSync(path.join(from, 'build.json'), 'utf8'));
-  for (const file of [...Object.keys(files), 'build.json', 'sw.js']) {
+  const { files, served } = JSON.parse(readFileSync(path.join(from, 'build.json'), 'utf8'));
+  for (const file of [...Object.keys(files), ...served, 'build.json', 'sw.js']) {
     mkdirSync(path.dirname(path.join(to, file)), { recursive: true });
     copyFileSync(path.join(from, file), path.join(to, file));
   }
