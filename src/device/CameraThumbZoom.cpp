@@ -13,8 +13,8 @@ namespace curbside {
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.2957795f;
-constexpr float kPointsPerInch = 160.0f;
+constexpr float kThumbZoomDegreesPerRadian = 57.2957795f;
+constexpr float kThumbZoomPointsPerInch = 160.0f;
 
 }  // namespace
 
@@ -49,14 +49,14 @@ float CameraThumbZoom::UnzoomedSpacing(const Camera& camera) const {
   const glm::vec3 left = projection.WorldToScreenPoint(ground - half);
   const glm::vec3 right = projection.WorldToScreenPoint(ground + half);
   const float pixels = std::hypot(right.x - left.x, right.y - left.y);
-  return pixels * kPointsPerInch / engine().screen().Dpi();
+  return pixels * kThumbZoomPointsPerInch / engine().screen().Dpi();
 }
 
 float CameraThumbZoom::TargetZoom(const Camera& camera) const {
   const GameManager* game = _game.Get();
   if (!game || game->GetState() != GameStateEnum::Playing) return 1.0f;
   const Screen& screen = engine().screen();
-  const float widthPoints = static_cast<float>(std::min(screen.Width(), screen.Height())) * kPointsPerInch / screen.Dpi();
+  const float widthPoints = static_cast<float>(std::min(screen.Width(), screen.Height())) * kThumbZoomPointsPerInch / screen.Dpi();
   return widthPoints < MaxScreenWidth ? ZoomFor(UnzoomedSpacing(camera), MinStackSpacing, MaxZoom) : 1.0f;
 }
 
@@ -68,8 +68,8 @@ void CameraThumbZoom::OnTick() {
   const float step = EaseSeconds > 0.0f ? 1.0f - std::exp(-engine().time().UnscaledDeltaTime() / EaseSeconds) : 1.0f;
   _zoom += (target - _zoom) * step;
   if (std::abs(target - _zoom) < 1e-3f) _zoom = target;
-  const float halfTan = std::tan(_framedFov * 0.5f / kDegreesPerRadian) / _zoom;
-  camera->FieldOfView = 2.0f * std::atan(halfTan) * kDegreesPerRadian;
+  const float halfTan = std::tan(_framedFov * 0.5f / kThumbZoomDegreesPerRadian) / _zoom;
+  camera->FieldOfView = 2.0f * std::atan(halfTan) * kThumbZoomDegreesPerRadian;
 }
 
 }  // namespace curbside

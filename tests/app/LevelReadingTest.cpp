@@ -16,7 +16,7 @@ namespace {
 using testing::GameHarness;
 using testing::ScratchDir;
 
-constexpr double kDt = 1.0 / 60.0;
+constexpr double kLevelReadingDt = 1.0 / 60.0;
 
 // The shipped data with first/02.json broken (its moves a word): the game reads a level file
 // only when that level is played.
@@ -48,7 +48,7 @@ class LevelReadingTest : public ::testing::Test {
     DataErrors errors;
     booted = session.Boot(errors);
     EXPECT_TRUE(booted) << errors.Joined();
-    for (int i = 0; booted && i < 5; ++i) session.Frame(kDt);
+    for (int i = 0; booted && i < 5; ++i) session.Frame(kLevelReadingDt);
     return log_->Entries();
   }
 

@@ -32,12 +32,12 @@ TEST(CameraThumbZoom, ZoomsJustEnoughForTheSpacingAndNoFurtherThanItsLimit) {
 // The first level, started, headless, as a device shows it ("" is the desktop window): the
 // distance between neighbouring stacks of the front row (where taps land), in
 // points, and the camera's field of view.
-struct Framing {
+struct ThumbZoomFraming {
   float spacingPoints;
   float fieldOfView;
 };
 
-Framing FramingOn(const char* device) {
+ThumbZoomFraming ThumbZoomFramingOn(const char* device) {
   SafeAreaHelper::ResetSharedState();
   testing::ScratchDir save;
   ScopedLogCapture log;
@@ -64,20 +64,20 @@ Framing FramingOn(const char* device) {
   float closest = 1e9f;
   for (std::size_t i = 1; i < row.size(); ++i) closest = std::min(closest, row[i] - row[i - 1]);
   const float pointsPerPixel = 160.0f / session->engine().screen().Dpi();
-  const Framing framing{closest * pointsPerPixel, Camera::Main(session->engine())->FieldOfView};
+  const ThumbZoomFraming framing{closest * pointsPerPixel, Camera::Main(session->engine())->FieldOfView};
   session.reset();
   SafeAreaHelper::ResetSharedState();
   return framing;
 }
 
 TEST(CameraThumbZoom, ASmallPhoneZoomsInPlayUntilTheStacksAreAThumbApartAndTheDesktopWindowKeepsItsFraming) {
-  const Framing budget = FramingOn("budget");  // 360 x 640 points
+  const ThumbZoomFraming budget = ThumbZoomFramingOn("budget");  // 360 x 640 points
   EXPECT_GE(budget.spacingPoints, 44.0f);
   EXPECT_LT(budget.fieldOfView, 45.0f);
-  const Framing desktop = FramingOn("");  // 540 x 960 pixels at 160 dpi
+  const ThumbZoomFraming desktop = ThumbZoomFramingOn("");  // 540 x 960 pixels at 160 dpi
   EXPECT_FLOAT_EQ(desktop.fieldOfView, 45.0f);
   EXPECT_GE(desktop.spacingPoints, 44.0f);
-  EXPECT_FLOAT_EQ(FramingOn("phone").fieldOfView, 45.0f);  // 411 x 731 points: not a small phone
+  EXPECT_FLOAT_EQ(ThumbZoomFramingOn("phone").fieldOfView, 45.0f);  // 411 x 731 points: not a small phone
 }
 
 }  // namespace
