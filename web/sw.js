@@ -46,14 +46,15 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('message', (event) => {
   if (event.data !== 'take-over') return;
   const reply = event.ports[0];
-  event.waitUntil(self.clients.matchAll({ type: 'window' }).then((windows) => {
+  event.waitUntil(self.clients.matchAll({ type: 'window', includeUncontrolled: true }).then((windows) => {
     // With a second tab open, that tab could be half-way through loading the old build.
     if (windows.length > 1) {
       reply?.postMessage('busy');
       return undefined;
     }
     reply?.postMessage('taking-over');
-    return self.skipWaiting().then(() => self.clients.claim());
+    // The registration's pages move to this worker once it is active (controllerchange).
+    return self.skipWaiting();
   }));
 });
 
