@@ -3,7 +3,7 @@
 // names its folder (default build-web). Pictures and timings go to that folder's browser-test/.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -560,6 +560,8 @@ function copyOfBuild() {
   for (const file of [...Object.keys(files), ...served, 'build.json', 'sw.js']) {
     mkdirSync(path.dirname(path.join(to, file)), { recursive: true });
     copyFileSync(path.join(from, file), path.join(to, file));
+    // Its brotli copy after it, so the stamp below compresses only what changed.
+    if (existsSync(path.join(from, file + '.br'))) copyFileSync(path.join(from, file + '.br'), path.join(to, file + '.br'));
   }
   return to;
 }
