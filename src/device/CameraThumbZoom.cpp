@@ -55,8 +55,10 @@ float CameraThumbZoom::UnzoomedSpacing(const Camera& camera) const {
 float CameraThumbZoom::TargetZoom(const Camera& camera) const {
   const GameManager* game = _game.Get();
   if (!game || game->GetState() != GameStateEnum::Playing) return 1.0f;
+  // Upright only: a screen held sideways is framed by LandscapeCameraFit.
   const Screen& screen = engine().screen();
-  const float widthPoints = static_cast<float>(std::min(screen.Width(), screen.Height())) * kThumbZoomPointsPerInch / screen.Dpi();
+  if (screen.Width() >= screen.Height()) return 1.0f;
+  const float widthPoints = static_cast<float>(screen.Width()) * kThumbZoomPointsPerInch / screen.Dpi();
   return widthPoints < MaxScreenWidth ? ZoomFor(UnzoomedSpacing(camera), MinStackSpacing, MaxZoom) : 1.0f;
 }
 

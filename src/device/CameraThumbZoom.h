@@ -12,8 +12,8 @@ class GameManager;
 // a thumb can pick (36 points apart) and bands of empty screen round the board. This narrows the
 // main camera's field of view, zooming on the middle of the screen into those bands, until
 // neighbouring stacks at the middle of the board are MinStackSpacing points apart, by at most
-// MaxZoom, on screens narrower than MaxScreenWidth points (a small phone; the layout of larger
-// ones keeps its place). Points are the screen's density-free unit (160 to the inch, a CSS pixel
+// MaxZoom, on upright screens narrower than MaxScreenWidth points (a small phone; the layout of
+// larger ones keeps its place, and a screen held sideways is LandscapeCameraFit's). Points are the screen's density-free unit (160 to the inch, a CSS pixel
 // on the web). Only while a level is played, when stacks are tapped: the start and end screens
 // keep the scene's framing, which their buttons are laid out on; the zoom eases in and out over
 // about EaseSeconds. Larger screens, and the desktop window, keep the scene's field of view.

@@ -176,7 +176,6 @@ test('a phone plays a level by touch offline after one visit; a second tab waits
   const afterWin = await page.evaluate(() => window.vibrations);
   assert.ok(afterWin.some((p) => [].concat(p).some((ms) => ms > 0)), `vibrations after the win: ${JSON.stringify(afterWin)}`);
 
-
   // The first tab closes: the waiting one starts on the progress the first left, a setting it
   // saves keeps that progress, and a reload finds both kept in the browser's storage.
   await page.close();
