@@ -164,6 +164,7 @@ test('a phone plays a level by touch offline after one visit; a second tab waits
   assert.ok(rhythms.size >= 3, `patterns of the play: ${[...rhythms].join(' ')}`);
   // The win lowers the output level; a pick of the next level is still felt (nothing vibrated
   // after a win for the rest of the session).
+  await page.waitForFunction(() => window.curbside.buttonPoint('continue'), null, { timeout: frameTimeout });
   await page.touchscreen.tap(...Object.values(await page.evaluate(() => window.curbside.buttonPoint('continue'))));
   await page.waitForFunction(() => window.curbside.buttonPoint('start'), null, { timeout: frameTimeout });
   await page.touchscreen.tap(...Object.values(await page.evaluate(() => window.curbside.buttonPoint('start'))));
