@@ -403,7 +403,8 @@ test('the editor paints a board by pointer, plays it in the game, saves a file c
     for (const bot of ['novice', 'greedy', 'random', 'planner']) {
       const f = short.bots[bot];
       assert.ok(f.wins <= f.plays && Math.abs(f.win_rate - f.wins / f.plays) < 1e-4, `${bot}: ${JSON.stringify(f)}`);
-      assert.ok(f.win_rate_low <= f.win_rate && f.win_rate <= f.win_rate_high, `${bot}: ${JSON.stringify(f)}`);
+      // The interval's ends are rounded apart from the rate: allow for the last digit.
+      assert.ok(f.win_rate_low <= f.win_rate + 1e-9 && f.win_rate <= f.win_rate_high + 1e-9, `${bot}: ${JSON.stringify(f)}`);
     }
     assert.ok(short.bots.greedy.win_rate > 0.5, JSON.stringify(short.bots.greedy));
     assert.ok(short.design.choices_per_tap > 0, JSON.stringify(short.design));
