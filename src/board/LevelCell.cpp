@@ -1,53 +1,34 @@
 #include "board/LevelCell.h"
 
+#include "rules/LevelSpec.h"
+
 namespace curbside {
 
 namespace {
 
-std::optional<LevelCell> Fixed(std::string_view token) {
-  LevelCell cell;
-  if (token == ".") return cell;
-  if (token == "E") {
-    cell.kind = LevelCell::Kind::Exit;
-    return cell;
+LevelCell::Kind KindOf(rules::LevelSpec::Cell::Kind kind) {
+  switch (kind) {
+    case rules::LevelSpec::Cell::Kind::Stack: return LevelCell::Kind::Stack;
+    case rules::LevelSpec::Cell::Kind::Exit: return LevelCell::Kind::Exit;
+    case rules::LevelSpec::Cell::Kind::Blocked: return LevelCell::Kind::Blocked;
+    case rules::LevelSpec::Cell::Kind::Hole: break;
   }
-  if (token == "#") {
-    cell.kind = LevelCell::Kind::Blocked;
-    return cell;
-  }
-  cell.kind = LevelCell::Kind::Stack;
-  if (token == "O" || token == "FO") {
-    cell.empty = true;
-    cell.front = token == "FO";
-    return cell;
-  }
-  return std::nullopt;
-}
-
-// S, F or ~ with an optional colour digit.
-std::optional<LevelCell> Filled(std::string_view token) {
-  if (token.empty() || token.size() > 2) return std::nullopt;
-  LevelCell cell;
-  cell.kind = LevelCell::Kind::Stack;
-  switch (token[0]) {
-    case 'S': break;
-    case 'F': cell.front = true; break;
-    case '~': cell.offScreen = true; break;
-    default: return std::nullopt;
-  }
-  if (token.size() == 2) {
-    const int digit = token[1] - '0';
-    if (digit < 1 || digit > kColorCount) return std::nullopt;
-    cell.preplaced = static_cast<ItemTypesEnum>(digit - 1);
-  }
-  return cell;
+  return LevelCell::Kind::Hole;
 }
 
 }  // namespace
 
+// The rules model reads the tokens; the loader takes its reading, so the two cannot differ.
 std::optional<LevelCell> LevelCell::FromToken(std::string_view token) {
-  if (auto cell = Fixed(token)) return cell;
-  return Filled(token);
+  const auto read = rules::LevelSpec::Cell::FromToken(token);
+  if (!read) return std::nullopt;
+  LevelCell cell;
+  cell.kind = KindOf(read->kind);
+  cell.front = read->front;
+  cell.offScreen = read->offScreen;
+  cell.empty = read->empty;
+  if (read->preplaced != rules::kNoColour) cell.preplaced = static_cast<ItemTypesEnum>(read->preplaced);
+  return cell;
 }
 
 }  // namespace curbside
