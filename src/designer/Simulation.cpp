@@ -95,6 +95,13 @@ std::int32_t Simulation::LevelSeed(std::int32_t first, std::int64_t play, const 
   return static_cast<std::int32_t>(1 + x % 2147483646ull);
 }
 
+// A level of the data by its name there, any other file by its file name: the same run on
+// another clone, or from another directory, plays the same seeds.
+std::string Simulation::SeedKey(const SimulatedLevel& level) {
+  if (!level.dataName.empty()) return level.dataName;
+  return std::filesystem::path(level.name).filename().string();
+}
+
 const SimulatedLevel& Simulation::LevelOf(std::int64_t task) const {
   return levels_[static_cast<std::size_t>((task / options_.plays) % static_cast<std::int64_t>(levels_.size()))];
 }
@@ -106,7 +113,7 @@ const SimulatedBot& Simulation::BotOf(std::int64_t task) const {
 
 std::int32_t Simulation::BotSeedOf(std::int64_t task) const {
   const SimulatedLevel& level = LevelOf(task);
-  return LevelSeed(options_.seed, task % options_.plays, level.dataName.empty() ? level.name : level.dataName);
+  return LevelSeed(options_.seed, task % options_.plays, SeedKey(level));
 }
 
 std::int32_t Simulation::SeedOf(std::int64_t task) const {

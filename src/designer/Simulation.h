@@ -33,9 +33,11 @@ class Simulation {
     return static_cast<std::int64_t>(options_.bots.size()) * static_cast<std::int64_t>(levels_.size()) * options_.plays;
   }
   // The seed of play `play` of a level whose seeds are keyed by `key` (its name in the data, or
-  // the file's path): spread over the whole range from `first` + play, so a seed lucky on one
+  // the file's name): spread over the whole range from `first` + play, so a seed lucky on one
   // level is just another seed on the next.
   static std::int32_t LevelSeed(std::int32_t first, std::int64_t play, const std::string& key);
+  // Names a level in its seeds: see LevelSeed.
+  static std::string SeedKey(const SimulatedLevel& level);
   const std::vector<PlayResult>& Crashes() const { return crashes_; }
   // The largest peak resident memory a worker reported (KiB).
   std::int64_t WorkerPeakKiB() const { return workerPeakKiB_; }
