@@ -18,6 +18,9 @@
 
 namespace curbside {
 
+// However far back a passenger is held, it still has most of the slide's time to move.
+static_assert(ItemContainer::kCloseUpMaxLag < ItemContainer::kSlideSeconds * 0.5f);
+
 void ItemContainer::Describe(FieldTable<ItemContainer>& t) {
   t.Field("ExitGroup", &ItemContainer::ExitGroup)
       .Field("StackYOffset", &ItemContainer::StackYOffset)
@@ -195,7 +198,7 @@ void ItemContainer::TurnAway(ItemComponent& passenger) {
   passenger.StartRoutine(passenger.PutBackToPool(kTurnedAwayPoolDelay));
 }
 
-void ItemContainer::MoveCharactersToNextItem(ItemContainer& next, float delay) {
+void ItemContainer::MoveCharactersToNextItem(ItemContainer& next, float delay, float lag) {
   if (Empty()) return;
   const ItemTypesEnum colour = GetItemType();
   SetGridStatus(GetGridPos(), true, ItemTypesEnum::None);
@@ -209,10 +212,14 @@ void ItemContainer::MoveCharactersToNextItem(ItemContainer& next, float delay) {
 
   const float nextZ = next.transform().Position().z;
   float offset = -kSlideZOffset;
+  float passengerLag = lag;
   for (ItemComponent* passenger : order) {
     // A passenger still walking belongs to its walk, not to any stack.
     if (passenger->Moving) continue;
     engine().tweens().MoveAxis(passenger->gameObject(), Axis::Z, nextZ + offset, kSlideSeconds).SetDelay(delay);
+    const glm::vec3 at = passenger->transform().Position();
+    DrawCloseUp(*passenger, {at.x, at.y, nextZ + offset}, delay, passengerLag);
+    passengerLag += kCloseUpPassengerLag;
     passenger->gameObject().SetParent(&next.gameObject(), true);
     next.Items.emplace_back(passenger);
     offset = offset > 0.0f ? -kSlideZOffset : kSlideZOffset;
@@ -220,6 +227,20 @@ void ItemContainer::MoveCharactersToNextItem(ItemContainer& next, float delay) {
 
   next.SetGridStatus(next.GetGridPos(), false, colour);
   Items.clear();
+}
+
+void ItemContainer::DrawCloseUp(ItemComponent& passenger, glm::vec3 to, float delay, float lag) const {
+  Animator* animator = passenger.GetAnimator();
+  if (!animator) return;
+  const float start = time().TimeSinceLevelLoad() + delay;
+  DrawnGlide glide{passenger.transform().Position(), to, start + std::clamp(lag, 0.0f, kCloseUpMaxLag),
+                   start + kSlideSeconds, Ease::OutBack, false};
+  // Moved on again within the same close-up (two gaps ahead): it glides from where it stood.
+  if (const DrawnGlide* earlier = animator->CurrentGlide(); earlier && earlier->end == glide.end) {
+    glide.from = earlier->from;
+    glide.start = std::min(glide.start, earlier->start);
+  }
+  animator->Glide(glide);
 }
 
 void ItemContainer::DebugStack() const {

@@ -25,6 +25,10 @@ class ItemContainer : public Component {
   // Half the z spacing of passengers slid onto the next cell; they alternate -z, +z, -z ...
   static constexpr float kSlideZOffset = 0.25f;
   static constexpr float kSlideSeconds = 0.5f;
+  // How the slide is drawn: each passenger starts a little after the one in front of it and
+  // overshoots its place a little before it settles, all ending with the slide itself.
+  static constexpr float kCloseUpPassengerLag = 0.015f;
+  static constexpr float kCloseUpMaxLag = 0.22f;
   // Passengers a full dock slot turns away walk off and are pooled this long after.
   static constexpr float kTurnedAwayPoolDelay = 3.5f;
   // The look of a tap: the base of a pickable stack, the red flash of a refused tap, and the
@@ -76,8 +80,9 @@ class ItemContainer : public Component {
   void MoveCharactersToDock(DockComponent::DockItem& dock);
   // Hands the passengers that are not walking to `next` and slides them onto it in z (0.5 s,
   // starting after `delay` seconds); this stack empties (walkers are dropped), both grid records
-  // are updated at once. `next` must be another stack.
-  void MoveCharactersToNextItem(ItemContainer& next, float delay);
+  // are updated at once. `next` must be another stack. `lag` (seconds) holds back the drawing of
+  // the slide behind the stacks in front of it; it changes nothing else.
+  void MoveCharactersToNextItem(ItemContainer& next, float delay, float lag = 0.0f);
   // Logs "Type: <colour>, count: <n>, grid: <colour of the grid record here>".
   void DebugStack() const;
   BoxCollider* Collider() const { return _collider.Get(); }
@@ -95,6 +100,8 @@ class ItemContainer : public Component {
   void SetPickable(bool pickable);
   // Shows `color` on the base for `seconds` of scaled time, then its look again.
   void FlashBase(glm::vec4 color, float seconds);
+  // The drawn slide of one passenger to `to`, as MoveCharactersToNextItem describes it.
+  void DrawCloseUp(ItemComponent& passenger, glm::vec3 to, float delay, float lag) const;
   // No room in the dock slot: walks to the nearest exit and goes back to the pool 3.5 s later.
   static void TurnAway(ItemComponent& passenger);
 

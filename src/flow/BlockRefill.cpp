@@ -30,6 +30,10 @@ constexpr std::array<glm::vec2, BlockRefill::kPassengers> kOffsets{{
 
 const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 
+// The last passenger has landed and squashed by the time the slide ends.
+static_assert(BlockRefill::kDropSeconds + BlockRefill::kDropLag * (BlockRefill::kPassengers - 1) +
+                  BlockRefill::kLandingSeconds <= BlockRefill::kSlideSeconds + 1e-6f);
+
 }  // namespace
 
 void BlockRefill::Fill(ItemContainer& ic, float delay) {
@@ -46,7 +50,12 @@ void BlockRefill::Fill(ItemContainer& ic, float delay) {
     const glm::vec3 spawn = p + glm::vec3(offset.x, 0.0f, kSpawnDistance + offset.y);
     if (ItemComponent* passenger = Spawn(*level, ic, spawn, colour)) spawned.push_back(passenger);
   }
-  for (ItemComponent* passenger : spawned) SlideIn(*level, ic, *passenger, delay);
+  int order = 0;
+  for (ItemComponent* passenger : spawned) {
+    SlideIn(*level, ic, *passenger, delay);
+    const glm::vec3 at = passenger->transform().Position();
+    DrawDrop(*passenger, {at.x, at.y, at.z - kSpawnDistance}, delay, order++);
+  }
 }
 
 // --- Colour ----------------------------------------------------------------------------------
@@ -129,6 +138,15 @@ void BlockRefill::SlideIn(LevelHandler& level, ItemContainer& ic, ItemComponent&
           if (Animator* animator = item->GetAnimator()) animator->SetEnabled(false);
       });
   object.SetParent(&ic.gameObject(), true);
+}
+
+void BlockRefill::DrawDrop(ItemComponent& passenger, glm::vec3 to, float delay, int order) {
+  Animator* animator = passenger.GetAnimator();
+  if (!animator) return;
+  const float lag = kDropLag * static_cast<float>(order);
+  const float start = passenger.time().TimeSinceLevelLoad() + delay + lag;
+  animator->Glide({to + glm::vec3(0.0f, kDropHeight, 0.0f), to, start, start + kDropSeconds, Ease::InQuad, true});
+  animator->Squash(delay + lag + kDropSeconds, kLandingSquash, kLandingSeconds);
 }
 
 }  // namespace curbside

@@ -23,6 +23,13 @@ class BlockRefill {
   static constexpr float kSpawnDistance = 8.0f;  // [Units: world units] behind the stack, along +z
   static constexpr float kSlideSeconds = 0.5f;
   static constexpr float kHalfSpacing = 0.25f;  // [Units: world units] of the 2 x 2 square
+  // How the slide is drawn: each passenger drops into its place from above, one a little after
+  // the other, and squashes as it lands, all within the slide's time.
+  static constexpr float kDropHeight = 2.6f;     // [Units: world units]
+  static constexpr float kDropSeconds = 0.3f;
+  static constexpr float kDropLag = 0.02f;       // between one passenger and the next
+  static constexpr float kLandingSeconds = 0.14f;
+  static constexpr float kLandingSquash = 0.8f;  // share of a taken figure's squash
 
   // Borrows `controls` for the call only.
   explicit BlockRefill(Controls& controls) : _controls(controls) {}
@@ -41,6 +48,8 @@ class BlockRefill {
   // there is neither a pooled passenger nor a template. Scene-owned.
   ItemComponent* Spawn(LevelHandler& level, ItemContainer& ic, glm::vec3 spawn, ItemTypesEnum colour);
   void SlideIn(LevelHandler& level, ItemContainer& ic, ItemComponent& passenger, float delay);
+  // The drawn drop of the `order`th passenger onto where its slide ends.
+  static void DrawDrop(ItemComponent& passenger, glm::vec3 to, float delay, int order);
 
   Controls& _controls;
 };

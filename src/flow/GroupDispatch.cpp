@@ -229,6 +229,13 @@ std::vector<ItemContainer*> GroupDispatch::StacksByColumn() const {
 
 void GroupDispatch::Compact(const std::vector<ItemContainer*>& byColumn, float delay) const {
   const StacksByCell cells(byColumn);
+  // The drawing only: a column's stacks set off one after another from the front-most cell that
+  // fills (the first one of its column to fill).
+  std::map<int, int> frontRow;
+  auto lagOf = [&frontRow](GridPosition to) {
+    const int front = frontRow.try_emplace(to.x, to.y).first->second;
+    return static_cast<float>(std::abs(to.y - front)) * kCloseUpRowLag;
+  };
   // Passes until nothing moves; one pass can shift a whole column forward by one stack.
   for (bool moved = true; moved;) {
     moved = false;
@@ -236,7 +243,7 @@ void GroupDispatch::Compact(const std::vector<ItemContainer*>& byColumn, float d
       if (stack->Empty()) continue;
       ItemContainer* ahead = cells.FirstAhead(stack->GetGridPos());
       if (!ahead || !ahead->Empty()) continue;
-      stack->MoveCharactersToNextItem(*ahead, delay);
+      stack->MoveCharactersToNextItem(*ahead, delay, lagOf(ahead->GetGridPos()));
       moved = true;
     }
   }

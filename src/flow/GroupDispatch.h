@@ -30,6 +30,8 @@ class GroupDispatch {
   static constexpr float kSettleBudget = 20.0f;  // lowered by kSettlePollSeconds per poll
   static constexpr float kOutlineHoldSeconds = 0.25f;
   static constexpr float kEndHoldSeconds = 0.5f;
+  // How much later a closing-up stack is drawn setting off than the stack a row in front of it.
+  static constexpr float kCloseUpRowLag = 0.06f;
 
   // The turn of a tap on `hit`. `controls` has already counted it in its running dispatches and
   // owns the routine; the count is lowered when the turn ends, refused or not.

@@ -24,6 +24,11 @@ void BusDisplay::OnCreated() {
 // A bus taken from the pool again starts unmarked.
 void BusDisplay::OnEnabled() { Mark(false); }
 
+// The bus sets off for the stop as it starts (BusComponent::GoToBusStop).
+void BusDisplay::OnStart() {
+  if (Animator* springs = gameObject().GetComponent<Animator>()) springs->Rock(kArrivalRockDelay, kArrivalRockDegrees);
+}
+
 void BusDisplay::OnDestroyed() { MessageBusStatic::Bus().UnBind<GameEvents::Failed>(this, &BusDisplay::OnFailed); }
 
 void BusDisplay::OnFailed(GameEvents::Failed) {

@@ -15,8 +15,9 @@ class WorldText;
 template <class Owner>
 class FieldTable;
 
-// What a bus shows of its boarding: a seat counter ("5/8") on its roof, a small bounce on its
-// springs as each passenger is counted, and a honk once it is full. When the level is lost
+// What a bus shows of its arrival and boarding: a dip and rock on its springs as it brakes into
+// the stop, a seat counter ("5/8") on its roof, a small bounce on its springs as each passenger
+// is counted, and a honk once it is full. When the level is lost
 // while it waits unfilled, its counter turns red and grows: this is the bus that could not be
 // filled. It sits beside the
 // BusComponent and only watches its count; when the bus arrives, leaves and boards stays the
@@ -24,6 +25,9 @@ class FieldTable;
 class BusDisplay : public Component {
  public:
   static constexpr float kBoardingBounce = 0.12f;  // share of the figures' squash the bus gives
+  // Braking into the stop the bus dips its nose, deepest as it stops, and rocks back level.
+  static constexpr float kArrivalRockDegrees = 3.0f;
+  static constexpr float kArrivalRockDelay = 0.1f;  // seconds after it sets off for the stop
 
   Ref<WorldText> Seats;
   Ref<SpriteRenderer> Back;  // the counter's disc
@@ -35,6 +39,7 @@ class BusDisplay : public Component {
  protected:
   void OnCreated() override;
   void OnEnabled() override;
+  void OnStart() override;
   void OnLateTick() override;
   void OnDestroyed() override;
 

@@ -36,15 +36,43 @@ float Animator::ShakeAge() const {
   return age >= 0.0f && age < kShakeSeconds ? age : -1.0f;
 }
 
-void Animator::Squash(float delay, float strength) {
+void Animator::Squash(float delay, float strength, float seconds) {
   _squashStart = time().TimeSinceLevelLoad() + std::max(delay, 0.0f);
   _squashStrength = strength;
+  _squashSeconds = seconds;
 }
 
 float Animator::SquashAge() const {
   if (_squashStart < 0.0f) return -1.0f;
   const float age = time().TimeSinceLevelLoad() - _squashStart;
-  return age >= 0.0f && age < kSquashSeconds ? age : -1.0f;
+  return age >= 0.0f && age < _squashSeconds ? age : -1.0f;
+}
+
+void Animator::Rock(float delay, float degrees) {
+  _rockStart = time().TimeSinceLevelLoad() + std::max(delay, 0.0f);
+  _rockDegrees = degrees;
+}
+
+float Animator::RockAge() const {
+  if (_rockStart < 0.0f) return -1.0f;
+  const float age = time().TimeSinceLevelLoad() - _rockStart;
+  return age >= 0.0f && age < kRockSeconds ? age : -1.0f;
+}
+
+const DrawnGlide* Animator::CurrentGlide() const {
+  if (!_glide || !_glide->Places(time().TimeSinceLevelLoad())) return nullptr;
+  return &*_glide;
+}
+
+glm::vec3 Animator::GlideOffset() const {
+  const DrawnGlide* glide = CurrentGlide();
+  if (!glide) return glm::vec3(0.0f);
+  return glide->At(time().TimeSinceLevelLoad()) - transform().Position();
+}
+
+float Animator::GlideScale() const {
+  const DrawnGlide* glide = CurrentGlide();
+  return glide && glide->Hidden(time().TimeSinceLevelLoad()) ? 0.0f : 1.0f;
 }
 
 void Animator::SetDrawPlacement(glm::vec3 offset, float scale) {

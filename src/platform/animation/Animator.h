@@ -1,9 +1,11 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 
 #include <glm/vec3.hpp>
 
+#include "platform/animation/DrawnGlide.h"
 #include "platform/scene/Component.h"
 
 namespace curbside {
@@ -22,6 +24,7 @@ class Animator : public Component {
   static constexpr float kMaxStepPerFrame = 1.0f;  // world units
   static constexpr float kShakeSeconds = 0.45f;    // scaled time
   static constexpr float kSquashSeconds = 0.4f;    // scaled time
+  static constexpr float kRockSeconds = 0.9f;      // scaled time
 
   bool KeepStateOnDisable = false;
 
@@ -37,12 +40,28 @@ class Animator : public Component {
   void Shake();
   // Seconds since the shake began while it lasts (below kShakeSeconds), else a negative number.
   float ShakeAge() const;
-  // A squash and spring back of the drawn figure ("taken"), from `delay` seconds on (scaled),
-  // `strength` times the full squash; its object stays where it is.
-  void Squash(float delay, float strength = 1.0f);
+  // A squash and spring back of the drawn figure ("taken", "landed"), from `delay` seconds on
+  // (scaled), `strength` times the full squash, over `seconds`; its object stays where it is.
+  void Squash(float delay, float strength = 1.0f, float seconds = kSquashSeconds);
   float SquashStrength() const { return _squashStrength; }
-  // Seconds since the squash began while it lasts (below kSquashSeconds), else a negative number.
+  float SquashSeconds() const { return _squashSeconds; }
+  // Seconds since the squash began while it lasts (below SquashSeconds), else a negative number.
   float SquashAge() const;
+  // A rock on the springs of the drawn body, nose down first by about `degrees` and settling
+  // over kRockSeconds, from `delay` seconds on (scaled); its object stays where it is.
+  void Rock(float delay, float degrees);
+  float RockDegrees() const { return _rockDegrees; }
+  // Seconds since the rock began while it lasts (below kRockSeconds), else a negative number.
+  float RockAge() const;
+  // Draws the figure along `glide` instead of where its object is, until the glide ends (see
+  // DrawnGlide); a later glide replaces it.
+  void Glide(const DrawnGlide& glide) { _glide = glide; }
+  // The glide that places the figure now, if any.
+  const DrawnGlide* CurrentGlide() const;
+  // How far from its object the glide draws the figure now (zero without one), and its scale
+  // (0 while the glide hides it, else 1).
+  glm::vec3 GlideOffset() const;
+  float GlideScale() const;
   // Where the figure is drawn, apart from where its object is: `offset` (world units) and
   // `scale` around its feet. The drawing eases there over about a sixth of a second, so a figure
   // handed a new placement glides rather than jumps. Presentation only.
@@ -62,6 +81,10 @@ class Animator : public Component {
   float _shakeStart = -1.0f;  // scaled time since level load; negative: none
   float _squashStart = -1.0f;  // the same
   float _squashStrength = 1.0f;
+  float _squashSeconds = kSquashSeconds;
+  float _rockStart = -1.0f;  // the same
+  float _rockDegrees = 0.0f;
+  std::optional<DrawnGlide> _glide;
   glm::vec3 _drawOffset{0.0f}, _drawOffsetTarget{0.0f};
   float _drawScale = 1.0f, _drawScaleTarget = 1.0f;
 };

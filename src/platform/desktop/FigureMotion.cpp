@@ -44,4 +44,19 @@ glm::mat4 FigureMotion::Squash(float age, float seconds, float strength) {
   return glm::scale(glm::mat4(1.0f), {width, height, width});
 }
 
+float FigureMotion::RockPitch(float age, float seconds, float degrees) {
+  if (age < 0.0f || seconds <= 0.0f || age >= seconds) return 0.0f;
+  // Deepest a quarter turn in (about 0.17 s), a fifth of that back up, then still; the fade
+  // brings it to exactly level at `seconds`.
+  constexpr float kTurnsPerSecond = 1.45f;
+  const float fade = 1.0f - age / seconds;
+  return -degrees * std::exp(-3.0f * age) * fade * std::sin(6.2831853f * kTurnsPerSecond * age);
+}
+
+glm::mat4 FigureMotion::Rock(float age, float seconds, float degrees) {
+  const float pitch = RockPitch(age, seconds, degrees);
+  if (pitch == 0.0f) return glm::mat4(1.0f);
+  return glm::rotate(glm::mat4(1.0f), glm::radians(pitch), {0.0f, 0.0f, 1.0f});
+}
+
 }  // namespace curbside

@@ -38,6 +38,11 @@ class FigureMotion {
   // A taken figure squashes and springs back past its height, `age` seconds in
   // (Animator::SquashAge), settling over `seconds`; the identity for a negative age.
   static glm::mat4 Squash(float age, float seconds, float strength = 1.0f);
+  // A body rocking on its springs about its feet, nose (+x) down first by up to `degrees`, then a
+  // smaller rebound up, still by `seconds`; the identity for a negative age.
+  static glm::mat4 Rock(float age, float seconds, float degrees);
+  // The pitch of that rock in degrees (negative: nose down).
+  static float RockPitch(float age, float seconds, float degrees);
 };
 
 }  // namespace curbside

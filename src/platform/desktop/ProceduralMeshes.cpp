@@ -25,6 +25,7 @@ const glm::vec4 kShoe{0.15f, 0.13f, 0.12f, 1.0f};
 const glm::vec4 kTailLamp{0.85f, 0.12f, 0.1f, 1.0f};
 const glm::vec4 kRim{0.5f, 0.53f, 0.6f, 1.0f};
 const glm::vec4 kHazard{0.98f, 0.8f, 0.12f, 1.0f};
+const glm::vec4 kWindscreen{0.1f, 0.14f, 0.2f, 1.0f};
 
 constexpr float kBusLength = 3.0f;
 constexpr float kBusWidth = 1.2f;
@@ -34,8 +35,8 @@ constexpr float kBusRoofBottom = 1.1f;
 constexpr float kBusRoofTop = 1.23f;
 constexpr float kBusBodyTop = kBusRoofTop;
 constexpr float kBusWheelRadius = 0.2f;
-constexpr float kBusDoorFront = 1.2f;  // along the bus, nose +z before the turn
-constexpr float kBusDoorBack = 0.5f;
+constexpr float kBusDoorFront = 1.1f;  // along the bus, nose +z before the turn
+constexpr float kBusDoorBack = 0.4f;
 
 // The bulge: strongest at mid-length and mid-height, so a full bus looks stuffed, not stretched.
 // The bus runs along x, so the bulge pushes along z.
@@ -208,7 +209,6 @@ MeshData ProceduralMeshes::Bus() {
   b.BeginSubMesh();
   for (float side : {-1.0f, 1.0f})
     b.AddBox({side * (halfWidth - 0.03f), windowMiddle, -0.02f}, {0.02f, windowHeight, kBusLength - 0.16f}, {1, 2, 8});
-  b.AddBox({0, windowMiddle, halfLength - 0.05f}, {kBusWidth - 0.12f, windowHeight, 0.02f}, {2, 2, 1});
   b.AddBox({0, windowMiddle + 0.06f, -halfLength + 0.05f}, {kBusWidth - 0.3f, windowHeight - 0.2f, 0.02f}, {2, 1, 1});
   b.AddBox({0, kBusRoofTop - 0.02f, -0.1f}, {kBusWidth - 0.44f, 0.02f, 2.0f}, {2, 1, 6});
   // 1: paint: the rounded lower body, the pillars between the windows and the roof around its
@@ -228,10 +228,11 @@ MeshData ProceduralMeshes::Bus() {
     for (float z : {-0.75f, 0.0f, 0.75f})
       b.AddBox({side * (halfWidth - 0.03f), windowMiddle, z}, {0.05f, windowHeight, 0.07f}, {1, 2, 1});
   }
-  // 2: white trim: bumpers and the hubcaps, which turn with their wheels.
+  // 2: white trim: bumpers, the door's frame and step, and the hubcaps, which turn with their wheels.
   b.BeginSubMesh(kWhite);
   b.AddRoundedBox({0, 0.27f, halfLength + 0.01f}, {kBusWidth + 0.04f, 0.13f, 0.1f}, 0.04f, {2, 1, 1});
   b.AddRoundedBox({0, 0.27f, -halfLength - 0.01f}, {kBusWidth + 0.04f, 0.13f, 0.1f}, 0.04f, {2, 1, 1});
+  AddDoorFrame(b);
   AddWheels(b, turn, true);
   // 3: tyres.
   b.BeginSubMesh(kTyre);
@@ -251,8 +252,38 @@ MeshData ProceduralMeshes::Bus() {
            {0.012f, 0.035f, kBusDoorBack - kBusDoorFront});
   b.AddBox({doorSide, kBusBodyBottom + 0.13f, (kBusDoorFront + kBusDoorBack) * 0.5f},
            {0.012f, 0.05f, kBusDoorBack - kBusDoorFront});
-  b.AddBox({0, kBusRoofBottom - 0.06f, halfLength - 0.035f}, {kBusWidth - 0.3f, 0.1f, 0.02f});
+  b.AddBox({0, kBusRoofBottom - 0.06f, halfLength + 0.012f}, {kBusWidth - 0.3f, 0.1f, 0.02f});
+  AddWindscreenAndDoorway(b);
   return b.Finish();
+}
+
+void ProceduralMeshes::AddDoorFrame(MeshBuilder& b) {
+  // A white frame round the door on the stop's side whose posts stand out of the side and over
+  // the roof's edge, and a step below it: the door reads from above.
+  const float halfWidth = kBusWidth * 0.5f;
+  const float middle = (kBusDoorFront + kBusDoorBack) * 0.5f, length = kBusDoorFront - kBusDoorBack;
+  for (float end : {kBusDoorBack - 0.03f, kBusDoorFront + 0.03f})
+    b.AddBox({-(halfWidth + 0.02f), (kBusBodyBottom + kBusRoofTop) * 0.5f + 0.01f, end},
+             {0.2f, kBusRoofTop - kBusBodyBottom + 0.02f, 0.06f});
+  b.AddBox({-(halfWidth - 0.23f), kBusRoofTop + 0.01f, middle}, {0.04f, 0.02f, length + 0.12f});
+  // Its canopy over the doorway, standing out of the side at the roof's edge.
+  b.AddBox({-(halfWidth + 0.06f), kBusRoofTop - 0.02f, middle}, {0.12f, 0.04f, length + 0.12f});
+  b.AddBox({-(halfWidth + 0.07f), kBusBodyBottom + 0.02f, middle}, {0.16f, 0.04f, length});
+}
+
+void ProceduralMeshes::AddWindscreenAndDoorway(MeshBuilder& b) {
+  // 7: dark: the windscreen across the nose, from the lower body up over the roof's front edge
+  // (so the front reads from above as well as from ahead), and the doorway, an opening cut into
+  // the roof's edge over the door and the door's dark glass.
+  b.BeginSubMesh(kWindscreen);
+  const float halfLength = kBusLength * 0.5f, halfWidth = kBusWidth * 0.5f;
+  const float low = kBusSkirtTop - 0.02f;
+  b.AddBox({0, (low + kBusRoofTop) * 0.5f, halfLength + 0.004f}, {kBusWidth - 0.1f, kBusRoofTop - low, 0.02f}, {2, 2, 1});
+  b.AddBox({0, kBusRoofTop + 0.006f, halfLength - 0.13f}, {kBusWidth - 0.1f, 0.012f, 0.26f}, {2, 1, 1});
+  const float middle = (kBusDoorFront + kBusDoorBack) * 0.5f, length = kBusDoorFront - kBusDoorBack;
+  b.AddBox({-(halfWidth - 0.11f), kBusRoofTop + 0.006f, middle}, {0.24f, 0.012f, length}, {1, 1, 2});
+  b.AddBox({-(halfWidth + 0.004f), (kBusBodyBottom + kBusRoofBottom) * 0.5f, middle},
+           {0.006f, kBusRoofBottom - kBusBodyBottom - 0.06f, length - 0.06f});
 }
 
 void ProceduralMeshes::AddWheels(MeshBuilder& b, const glm::mat4& turn, bool hubcaps) {

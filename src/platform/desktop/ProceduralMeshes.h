@@ -24,9 +24,11 @@ namespace curbside {
 //   PassengerShadow  what a figure casts: the same rig and outline, inside the figure, in
 //             under half the triangles, one part. The renderer draws it into the shadow map in the figure's place.
 //   Bus       3 long (x), 1.2 wide (z), 1.23 tall, wheels on y = 0, nose towards +x (the way
-//             buses drive along the road), door on its +z side: 0 glass (side windows, windscreen,
-//             roof light), 1 paint (rounded lower body, pillars, roof), 2 bumpers and hubcaps,
-//             3 tyres, 4 headlamps, 5 tail lamps, 6 door and display. Rigged with four wheels.
+//             buses drive along the road), door on its +z side: 0 glass (side windows, rear
+//             window, roof light), 1 paint (rounded lower body, pillars, roof), 2 bumpers, the
+//             door's frame and step, and hubcaps, 3 tyres, 4 headlamps, 5 tail lamps, 6 door and
+//             display, 7 dark: the windscreen over the nose and the roof's front, and the
+//             doorway. Rigged with four wheels.
 //             Blend shape 0 bulges the sides: at full weight the widest part is kBusBulge wider
 //             (along z).
 //   BusSign   the roof sign, 0.94 along z, 0.24 tall on y = 0: 0 panel, 1 frame.
@@ -58,6 +60,8 @@ class ProceduralMeshes {
   static void SetFigurePivots(MeshBuilder& b);
   static MeshData Bus();
   static void AddWheels(MeshBuilder& b, const glm::mat4& turn, bool hubcaps);
+  static void AddDoorFrame(MeshBuilder& b);
+  static void AddWindscreenAndDoorway(MeshBuilder& b);
   static MeshData BusSign();
   static MeshData Seat();
   static MeshData StackBase();

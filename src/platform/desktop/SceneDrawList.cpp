@@ -76,19 +76,28 @@ PoseInput SceneDrawList::PoseOf(const Animator* animator) {
 }
 
 glm::mat4 SceneDrawList::Animated(const Animator* animator, const glm::mat4& model, bool pickable, float seconds) {
-  if (!animator || !animator->IsActiveAndEnabled()) return model;
-  FigureMotion::Flags flags{animator->GetBool("Walk"), animator->GetBool("Sit"), animator->GetBool("Down")};
+  // A stopped animator drives no walk or seat, but the figure still shows its lift, shake, squash,
+  // rock and placement: a refilled stack's animator is off once its passengers stand.
+  if (!animator || !animator->gameObject().ActiveInHierarchy()) return model;
+  const bool running = animator->Enabled();
+  const FigureMotion::Flags flags =
+      running ? FigureMotion::Flags{animator->GetBool("Walk"), animator->GetBool("Sit"), animator->GetBool("Down")}
+              : FigureMotion::Flags{};
   const float shake = animator->ShakeAge();
   const float squash = animator->SquashAge();
-  const glm::vec3 placed = animator->DrawOffset();
-  const float placedScale = animator->DrawScale();
+  const float rock = animator->RockAge();
+  // A walk takes the figure wherever its object goes: no glide then.
+  const glm::vec3 placed = animator->DrawOffset() + (flags.walk ? glm::vec3(0.0f) : animator->GlideOffset());
+  const float placedScale = animator->DrawScale() * (flags.walk ? 1.0f : animator->GlideScale());
   const bool replaced = placed != glm::vec3(0.0f) || placedScale != 1.0f;
-  if (!flags.walk && !flags.sit && !flags.down && !pickable && !replaced && shake < 0.0f && squash < 0.0f) return model;
+  if (!flags.walk && !flags.sit && !flags.down && !pickable && !replaced && shake < 0.0f && squash < 0.0f && rock < 0.0f)
+    return model;
   const glm::mat4 frame = WorldMatrix(animator->transform());
   const glm::mat4 placement = glm::scale(glm::translate(glm::mat4(1.0f), placed), glm::vec3(placedScale));
   const glm::mat4 lift = pickable && !flags.walk ? FigureMotion::PickableLift(seconds) : glm::mat4(1.0f);
   const glm::mat4 motion = lift * FigureMotion::Shake(shake, Animator::kShakeSeconds) *
-                           FigureMotion::Squash(squash, Animator::kSquashSeconds, animator->SquashStrength()) *
+                           FigureMotion::Rock(rock, Animator::kRockSeconds, animator->RockDegrees()) *
+                           FigureMotion::Squash(squash, animator->SquashSeconds(), animator->SquashStrength()) *
                            FigureMotion::Offset(flags, MeshPose::StepPhase(PoseOf(animator)));
   // The placement is in world units: applied outside the animator's own frame, scaled about its feet.
   const glm::mat4 atFeet = glm::translate(glm::mat4(1.0f), animator->transform().Position());

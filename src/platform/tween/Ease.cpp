@@ -21,6 +21,13 @@ float Evaluate(Ease ease, float t) {
     }
     case Ease::OutQuad:
       return t * (2.0f - t);
+    case Ease::OutBack: {
+      constexpr float kBack = 1.70158f;
+      const float u = t - 1.0f;
+      return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
+    }
+    case Ease::InQuad:
+      return t * t;
   }
   return t;
 }
