@@ -89,7 +89,7 @@ TEST(ProceduralMeshesTest, FiguresAndVehiclesStandOnTheirOrigin) {
     const char* name;
     float top;  // world units
   };
-  for (const Case& c : {Case{"Passenger", 0.92f}, Case{"Bus", 1.23f}, Case{"Seat", 0.7f}}) {
+  for (const Case& c : {Case{"Passenger", 0.92f}, Case{"Bus", 1.25f}, Case{"Seat", 0.7f}}) {
     const MeshData mesh = *ProceduralMeshes::Build(c.name);
     EXPECT_NEAR(mesh.MinAt(0.0f).y, 0.0f, 1e-5f) << c.name;
     EXPECT_NEAR(mesh.MaxAt(0.0f).y, c.top, 1e-3f) << c.name;

@@ -111,6 +111,50 @@ TEST_F(SceneDrawListTest, ARefusedFigureShakesSidewaysBrieflyAndComesBackToRest)
   EXPECT_EQ(figure->transform().Position(), glm::vec3(1, 0, 0)) << "only the drawing moves";
 }
 
+// A refill's drop: hidden until it sets off, falling onto its object's place, then drawn
+// where the object is; all of it with the animator stopped, as a refilled stack's is.
+TEST_F(SceneDrawListTest, AGlideDrawsTheFigureOnItsOwnPathEvenWithItsAnimatorStopped) {
+  GameObject* figure = Figure("Dropped", {1, 0, 4});
+  Animator* animator = figure->AddComponent<Animator>();
+  animator->SetEnabled(false);
+  const float now = h.E().time().TimeSinceLevelLoad();
+  animator->Glide({{1, 2, 0}, {1, 0, 0}, now + 0.1f, now + 0.4f, Ease::InQuad, true});
+
+  h.Seconds(0.05);
+  EXPECT_EQ(glm::vec3(Items()[0].model * glm::vec4(0.3f, 0.9f, 0.1f, 1.0f)), glm::vec3(1, 2, 0)) << "hidden: a point";
+  float previous = 2.0f;
+  for (int frame = 0; frame < 18; ++frame) {
+    h.Frames(1);
+    const glm::vec3 feet = glm::vec3(Items()[0].model[3]);
+    EXPECT_LE(feet.y, previous);
+    EXPECT_FLOAT_EQ(feet.z, 0.0f) << "drawn at the glide's place, not the object's";
+    previous = feet.y;
+  }
+  EXPECT_LT(previous, 1.0f);
+  h.Seconds(0.1);
+  EXPECT_EQ(Items()[0].model, glm::translate(glm::mat4(1.0f), glm::vec3(1, 0, 4))) << "the glide is over";
+}
+
+TEST_F(SceneDrawListTest, ARockedBodyDipsItsNoseFirstAndComesBackLevel) {
+  GameObject* bus = Figure("Bus", {0, 0, 0});
+  bus->AddComponent<Animator>()->Rock(0.0f, 3.0f);
+  float lowestNose = 0.0f, highestNose = 0.0f;
+  for (int frame = 0; frame < 50; ++frame) {
+    h.Frames(1);
+    const float nose = glm::vec3(Items()[0].model * glm::vec4(1.5f, 0.0f, 0.0f, 1.0f)).y;
+    if (highestNose == 0.0f && nose > 0.0f) {
+      EXPECT_LT(lowestNose, 0.0f) << "down before it comes up";
+    }
+    lowestNose = std::min(lowestNose, nose);
+    highestNose = std::max(highestNose, nose);
+  }
+  EXPECT_NEAR(lowestNose, -1.5f * std::sin(glm::radians(3.0f)), 0.03f);
+  EXPECT_GT(highestNose, 0.0f);
+  EXPECT_LT(highestNose, -lowestNose * 0.5f) << "the rebound is the smaller";
+  h.Seconds(Animator::kRockSeconds);
+  EXPECT_EQ(Items()[0].model, glm::mat4(1.0f));
+}
+
 TEST_F(SceneDrawListTest, MotionFollowsTheAnimatorOnAParent) {
   GameObject* root = scene.CreateGameObject("Passenger");
   root->transform().SetPosition({3, 0, 0});

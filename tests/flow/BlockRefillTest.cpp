@@ -138,6 +138,47 @@ TEST_F(BlockRefillTest, PassengersAppearBehindTheStackAndSlideInAfterTheDelay) {
   }
 }
 
+// Drawn, the passengers drop into the cell from above instead of sliding in from behind: hidden
+// until the slide begins, each falling onto its place a little after the one before, landing
+// with a squash, all by the slide's end.
+TEST_F(BlockRefillTest, RefilledPassengersAreDrawnDroppingOntoTheirPlacesAndLandingByTheSlidesEnd) {
+  ItemContainer& stack = *cells[1][2];
+  s.controls->AddNewCharactersToBlock(stack, 0.36f);
+  const auto passengers = TurnScene::Passengers(stack);
+  ASSERT_EQ(passengers.size(), 4u);
+  std::vector<glm::vec3> place;
+  for (const ItemComponent* p : passengers) place.push_back(p->transform().Position() - glm::vec3(0, 0, 8));
+  auto drawn = [](const ItemComponent& p) { return p.transform().Position() + p.GetAnimator()->GlideOffset(); };
+
+  s.h.Seconds(0.3);
+  for (const ItemComponent* p : passengers) EXPECT_EQ(p->GetAnimator()->GlideScale(), 0.0f) << "not shown yet";
+  s.h.Seconds(0.1);  // 0.4 s: the first has set off
+  EXPECT_EQ(passengers[0]->GetAnimator()->GlideScale(), 1.0f);
+  const glm::vec3 falling = drawn(*passengers[0]);
+  EXPECT_GT(falling.y, place[0].y + 1.0f) << "above its cell";
+  EXPECT_NEAR(falling.x, place[0].x, 1e-4f);
+  EXPECT_NEAR(falling.z, place[0].z, 1e-4f) << "over its own place, not behind the stack";
+  EXPECT_GT(drawn(*passengers[3]).y, falling.y) << "the last one a little behind";
+
+  std::vector<bool> squashed(4, false);
+  for (int frame = 0; frame < 30; ++frame) {  // to 0.9 s, past the slide's end at 0.86 s
+    s.h.Frames(1);
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_GE(drawn(*passengers[i]).y, place[i].y - 1e-4f) << "never below its cell";
+      if (passengers[i]->GetAnimator()->SquashAge() >= 0.0f) {
+        squashed[i] = true;
+        EXPECT_NEAR(drawn(*passengers[i]).y, place[i].y, 1e-4f) << "squashes once it has landed";
+      }
+    }
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(squashed[i]) << i;
+    EXPECT_EQ(passengers[i]->transform().Position(), place[i]);
+    EXPECT_EQ(drawn(*passengers[i]), place[i]);
+    EXPECT_LT(passengers[i]->GetAnimator()->SquashAge(), 0.0f) << "the landing is over with the slide";
+  }
+}
+
 TEST_F(BlockRefillTest, EmptyPoolMakesNewPassengersFromTheTemplate) {
   s.level->CharacterPool.clear();
   const std::int32_t named = ItemComponent::Number();

@@ -76,6 +76,54 @@ TEST(GroupDispatch, SingleStackToItsBusMovesTheColumnUpAfterTheDispatchDelay) {
   EXPECT_TRUE(AllBelow(Zs(refill), refillZ));
 }
 
+// Where a passenger is drawn: its object's place moved by its animator's glide.
+float DrawnZ(const ItemComponent& p) { return p.transform().Position().z + p.GetAnimator()->GlideOffset().z; }
+
+// The drawing of a close-up: the stack a row nearer the front sets off first, each overshoots its
+// cell a little, and all are drawn on their cells from the frame their slides end, as before.
+TEST(GroupDispatch, ClosingUpStacksAreDrawnSettingOffInTurnAndOvershootingButEndWithTheirSlides) {
+  TurnScene s;
+  s.AddBusStop(ItemTypesEnum::Color1_Pink);
+  ItemContainer* front = s.Stack(1, 0, ItemTypesEnum::Color1_Pink, true);
+  const std::vector<ItemContainer*> behind = {s.Stack(1, 1, ItemTypesEnum::Color2_Blue),
+                                              s.Stack(1, 2, ItemTypesEnum::Color3_Yellow),
+                                              s.Stack(1, 3, ItemTypesEnum::Color4_Red)};
+  s.Begin();
+  std::vector<std::vector<ItemComponent*>> stacks;
+  for (ItemContainer* stack : behind) stacks.push_back(TurnScene::Passengers(*stack));
+  s.Tap(*front);
+  s.h.Frames(1);
+
+  std::vector<float> from, to;
+  for (const auto& stack : stacks) {
+    from.push_back(stack[0]->transform().Position().z);
+    to.push_back(stack[0]->GetAnimator()->CurrentGlide()->to.z);
+  }
+  std::vector<int> setOff(stacks.size(), -1);
+  std::vector<float> lowest = from;
+  int slidEnd = -1;
+  for (int frame = 0; frame < 60 && slidEnd < 0; ++frame) {
+    s.h.Frames(1);
+    for (std::size_t i = 0; i < stacks.size(); ++i) {
+      const float drawn = DrawnZ(*stacks[i][0]);
+      if (setOff[i] < 0 && drawn < from[i] - 1e-4f) setOff[i] = frame;
+      lowest[i] = std::min(lowest[i], drawn);
+    }
+    if (stacks[0][0]->transform().Position().z == to[0]) slidEnd = frame;
+  }
+  ASSERT_GE(slidEnd, 0);
+  EXPECT_LT(setOff[0], setOff[1]);
+  EXPECT_LT(setOff[1], setOff[2]);
+  for (std::size_t i = 0; i < stacks.size(); ++i) {
+    EXPECT_LT(lowest[i], to[i] - 0.03f) << "stack " << i << " overshoots its cell";
+    for (const ItemComponent* p : stacks[i]) {
+      EXPECT_EQ(p->GetAnimator()->CurrentGlide(), nullptr);
+      EXPECT_EQ(DrawnZ(*p), p->transform().Position().z) << "stack " << i << " on its cell at the slide's end";
+    }
+  }
+  EXPECT_EQ(stacks[2][0]->transform().Position().z, to[2]) << "every slide ends in that frame";
+}
+
 TEST(GroupDispatch, CompactionJumpsTenStacklessCellsButNotEleven) {
   struct Case {
     int gap;

@@ -17,8 +17,10 @@ struct DrawnGlide {
   Ease ease = Ease::Linear;
   bool hiddenBefore = false;
 
-  // Whether the glide still places the figure at `now`.
-  bool Places(float now) const { return now < end; }
+  // Whether the glide still places the figure at `now`; a hair before `end` it is over, so it
+  // hands the figure back in the frame a tween of the same span ends, whatever the clock's rounding.
+  static constexpr float kEndTolerance = 1e-4f;
+  bool Places(float now) const { return now < end - kEndTolerance; }
   bool Hidden(float now) const { return hiddenBefore && now < start; }
   // Where the feet are drawn at `now`; `to` from `end` on.
   glm::vec3 At(float now) const;

@@ -44,13 +44,23 @@ glm::mat4 FigureMotion::Squash(float age, float seconds, float strength) {
   return glm::scale(glm::mat4(1.0f), {width, height, width});
 }
 
+namespace {
+
+constexpr float kRockTurnsPerSecond = 1.45f;
+
+// The rock's swing before its size: a sine dying out, and faded to nothing at `seconds`.
+float RockSwing(float age, float seconds) {
+  const float fade = 1.0f - age / seconds;
+  return std::exp(-3.0f * age) * fade * std::sin(6.2831853f * kRockTurnsPerSecond * age);
+}
+
+}  // namespace
+
 float FigureMotion::RockPitch(float age, float seconds, float degrees) {
   if (age < 0.0f || seconds <= 0.0f || age >= seconds) return 0.0f;
-  // Deepest a quarter turn in (about 0.17 s), a fifth of that back up, then still; the fade
-  // brings it to exactly level at `seconds`.
-  constexpr float kTurnsPerSecond = 1.45f;
-  const float fade = 1.0f - age / seconds;
-  return -degrees * std::exp(-3.0f * age) * fade * std::sin(6.2831853f * kTurnsPerSecond * age);
+  // Deepest a quarter turn in (about 0.17 s), by `degrees`; a fifth of that back up, then still.
+  const float deepest = RockSwing(0.25f / kRockTurnsPerSecond, seconds);
+  return -degrees * RockSwing(age, seconds) / deepest;
 }
 
 glm::mat4 FigureMotion::Rock(float age, float seconds, float degrees) {

@@ -23,7 +23,8 @@ namespace curbside {
 //             and eyes, 4 shoes.
 //   PassengerShadow  what a figure casts: the same rig and outline, inside the figure, in
 //             under half the triangles, one part. The renderer draws it into the shadow map in the figure's place.
-//   Bus       3 long (x), 1.2 wide (z), 1.23 tall, wheels on y = 0, nose towards +x (the way
+//   Bus       3 long (x), 1.2 wide (z), 1.23 tall to its roof (1.25 with the door frame and
+//             windscreen over it), wheels on y = 0, nose towards +x (the way
 //             buses drive along the road), door on its +z side: 0 glass (side windows, rear
 //             window, roof light), 1 paint (rounded lower body, pillars, roof), 2 bumpers, the
 //             door's frame and step, and hubcaps, 3 tyres, 4 headlamps, 5 tail lamps, 6 door and
