@@ -35,8 +35,8 @@ constexpr float kBusRoofBottom = 1.1f;
 constexpr float kBusRoofTop = 1.23f;
 constexpr float kBusBodyTop = kBusRoofTop;
 constexpr float kBusWheelRadius = 0.2f;
-constexpr float kBusDoorFront = 1.1f;  // along the bus, nose +z before the turn
-constexpr float kBusDoorBack = 0.4f;
+constexpr float kBusDoorFront = 0.5f;  // along the bus, nose +z before the turn
+constexpr float kBusDoorBack = -0.2f;
 
 // The bulge: strongest at mid-length and mid-height, so a full bus looks stuffed, not stretched.
 // The bus runs along x, so the bulge pushes along z.
@@ -279,7 +279,7 @@ void ProceduralMeshes::AddWindscreenAndDoorway(MeshBuilder& b) {
   const float halfLength = kBusLength * 0.5f, halfWidth = kBusWidth * 0.5f;
   const float low = kBusSkirtTop - 0.02f;
   b.AddBox({0, (low + kBusRoofTop) * 0.5f, halfLength + 0.004f}, {kBusWidth - 0.1f, kBusRoofTop - low, 0.02f}, {2, 2, 1});
-  b.AddBox({0, kBusRoofTop + 0.006f, halfLength - 0.13f}, {kBusWidth - 0.1f, 0.012f, 0.26f}, {2, 1, 1});
+  b.AddBox({0, kBusRoofTop + 0.006f, halfLength - 0.09f}, {kBusWidth - 0.1f, 0.012f, 0.18f}, {2, 1, 1});
   const float middle = (kBusDoorFront + kBusDoorBack) * 0.5f, length = kBusDoorFront - kBusDoorBack;
   b.AddBox({-(halfWidth - 0.11f), kBusRoofTop + 0.006f, middle}, {0.24f, 0.012f, length}, {1, 1, 2});
   b.AddBox({-(halfWidth + 0.004f), (kBusBodyBottom + kBusRoofBottom) * 0.5f, middle},
