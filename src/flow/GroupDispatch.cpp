@@ -174,8 +174,13 @@ bool GroupDispatch::TutorialAllows(ItemTypesEnum colour) const {
 }
 
 void GroupDispatch::ChooseDestination() {
-  const BusComponent* bus = CurrentBus();
+  BusComponent* bus = CurrentBus();
   _goStraightToBus = bus && bus->ItemType() == _itemType;
+  // The bus holds its departure until this group has set off.
+  if (_goStraightToBus) {
+    _awaitingBus = bus;
+    bus->AwaitGroup();
+  }
   _dock = DockComponent::Instance();
   DockComponent* dock = _dock.Get();
   _firstFreeDock = dock ? dock->GetDockForItemType(_itemType) : nullptr;
@@ -214,6 +219,12 @@ void GroupDispatch::Dispatch() {
     }
     // With neither, the stack stays where it is; the move is still spent.
   }
+  ReleaseBus();
+}
+
+void GroupDispatch::ReleaseBus() {
+  if (BusComponent* bus = _awaitingBus.Get()) bus->GroupSetOff();
+  _awaitingBus = nullptr;
 }
 
 std::vector<ItemContainer*> GroupDispatch::StacksByColumn() const {

@@ -43,6 +43,10 @@ class GroupDispatch {
 
  private:
   explicit GroupDispatch(Controls& controls) : _controls(controls) {}
+  GroupDispatch(const GroupDispatch&) = delete;
+  GroupDispatch& operator=(const GroupDispatch&) = delete;
+  // A turn stopped before its dispatch does not hold the bus for ever.
+  ~GroupDispatch() { ReleaseBus(); }
 
   // The pick rules and the choice of bus or dock; false when the tap is refused.
   bool Pick(const SceneRaycastHit& hit);
@@ -50,6 +54,8 @@ class GroupDispatch {
   void ChooseDestination();
   void SwitchGroupObstacles(bool enabled) const;
   void Dispatch();
+  // Lets the bus told to wait for this group go on (once the group has set off).
+  void ReleaseBus();
   // Every stack of the scene, by world x, then world z. Raw pointers: use within the frame.
   std::vector<ItemContainer*> StacksByColumn() const;
   void Compact(const std::vector<ItemContainer*>& byColumn, float delay) const;
@@ -74,6 +80,7 @@ class GroupDispatch {
   bool _goStraightToBus = false;
   DockComponent::DockItem* _firstFreeDock = nullptr;  // owned by _dock
   Ref<DockComponent> _dock;
+  Ref<BusComponent> _awaitingBus;  // the bus told to wait for this group, until it sets off
   std::int32_t _goingCount = 0;
   // Last move only: walkers already heading for the bus when the group set off (earlier turns',
   // the dock's), the bus the check judged (null when none was at the stop), and that it ran.

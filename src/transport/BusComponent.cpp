@@ -220,22 +220,40 @@ Routine BusComponent::DriveAway() {
     co_await NextFrame{};
   }
 
-  // Wait for passengers of this colour still on their way. failSafe loses only one frame's delta
-  // per poll, so the wait lasts well over kLateWaitSeconds; that is the game's tuning.
-  std::vector<Ref<ItemComponent>> guys;
-  for (ItemComponent* item : engine().scenes().FindObjectsOfType<ItemComponent>())
-    if (item->ItemType == _itemType && item->IsGoingToBus()) guys.push_back(item);
+  // Wait for passengers of this colour still on their way, and for the groups that turns sent
+  // here meanwhile: a group picked for this bus boards it. failSafe loses only one frame's delta
+  // per poll, so the wait lasts well over kLateWaitSeconds; that is the game's tuning. It starts
+  // again when a new group sets off, so only walkers that never arrive are left behind.
+  std::vector<Ref<ItemComponent>> guys = PassengersOnTheirWay();
   float failSafe = kLateWaitSeconds;
-  while (!guys.empty()) {
+  while (!guys.empty() || _groupsAwaited > 0) {
     std::erase_if(guys, [this](const Ref<ItemComponent>& g) {
       return !g || g->ItemType != _itemType || !g->IsGoingToBus();
     });
     failSafe -= time().DeltaTime();
     if (failSafe <= 0.0f) break;
     co_await WaitSeconds{kLatePollSeconds};
+    if (JoinNewcomers(guys)) failSafe = kLateWaitSeconds;
   }
 
   Depart();
+}
+
+std::vector<Ref<ItemComponent>> BusComponent::PassengersOnTheirWay() const {
+  std::vector<Ref<ItemComponent>> heading;
+  for (ItemComponent* item : engine().scenes().FindObjectsOfType<ItemComponent>())
+    if (item->ItemType == _itemType && item->IsGoingToBus()) heading.push_back(item);
+  return heading;
+}
+
+bool BusComponent::JoinNewcomers(std::vector<Ref<ItemComponent>>& guys) const {
+  const std::size_t known = guys.size();
+  const auto knownEnd = guys.begin() + static_cast<std::ptrdiff_t>(known);
+  std::vector<Ref<ItemComponent>> newcomers;
+  for (Ref<ItemComponent>& g : PassengersOnTheirWay())
+    if (std::find(guys.begin(), knownEnd, g) == knownEnd) newcomers.push_back(std::move(g));
+  guys.insert(guys.end(), newcomers.begin(), newcomers.end());
+  return !newcomers.empty();
 }
 
 void BusComponent::Depart() {

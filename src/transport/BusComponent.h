@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -65,6 +66,10 @@ class BusComponent : public Component {
   float BusBlendWeight() const { return _busBlendWeight; }
   // Set once the departure has begun; never cleared.
   bool IsDrivingAway() const { return _drivingAway; }
+  // A turn has picked a group for this bus; its passengers set off on the turn's next frame.
+  // Until then, and until they are in, the bus does not leave.
+  void AwaitGroup() { ++_groupsAwaited; }
+  void GroupSetOff() { _groupsAwaited = std::max(_groupsAwaited - 1, 0); }
 
  protected:
   void OnCreated() override;
@@ -79,6 +84,10 @@ class BusComponent : public Component {
   void SetBusBlendWeight();
   void PlayAudio(bool extra);
   Routine DriveAway();
+  // Active passengers of this bus's colour walking to the stop.
+  std::vector<Ref<ItemComponent>> PassengersOnTheirWay() const;
+  // Adds to `guys` those on their way that it does not hold yet; true when there were any.
+  bool JoinNewcomers(std::vector<Ref<ItemComponent>>& guys) const;
   void Depart();
   void Rear();
   void FinishDeparture();
@@ -97,6 +106,7 @@ class BusComponent : public Component {
   Ref<AudioSource> _audio;
   float _lastSound = 0.0f;
   float _busBlendWeight = 0.0f;
+  std::int32_t _groupsAwaited = 0;
 };
 
 }  // namespace curbside

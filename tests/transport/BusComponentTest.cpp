@@ -361,5 +361,38 @@ TEST(BusComponentTest, LatePassengerOfItsColourHoldsTheBusOnlyUntilTheFailSafeIs
   EXPECT_EQ(s.stop->CurrentBus(), nullptr);
 }
 
+TEST(BusComponentTest, GroupPickedForTheBusHoldsItsDepartureUntilItHasSetOff) {
+  BusTestScene s;
+  BusComponent* bus = s.ParkedBus(kBlue);
+  s.Board(*bus, BusTestScene::kSeats);
+  bus->AwaitGroup();  // a turn picked a group of blue; it sets off on the turn's next frame
+  s.h.Frames(20 + 120);
+  EXPECT_EQ(s.stop->CurrentBus(), bus);
+
+  bus->GroupSetOff();  // nobody of the group walks (say it was refilled from nothing)
+  s.h.Frames(4);       // one more 0.05 s poll
+  EXPECT_EQ(s.stop->CurrentBus(), nullptr);
+}
+
+TEST(BusComponentTest, PassengerSentWhileTheBusWaitsForLateOnesStartsTheFailSafeAgain) {
+  BusTestScene s;
+  BusComponent* bus = s.ParkedBus(kBlue);
+  auto stuckWalker = [&](glm::vec3 from) {
+    ItemComponent* walker = s.Passenger(kBlue, from);
+    walker->MoveToDestination(BusTestScene::kStop, true, nullptr);
+    walker->SetDestroying(true);  // never arrives
+    return walker;
+  };
+  stuckWalker({5.0f, 0.0f, -8.0f});
+  s.Board(*bus, BusTestScene::kSeats);
+  s.h.Frames(20 + 120);  // two seconds into the wait for the late one
+  stuckWalker({-5.0f, 0.0f, -8.0f});
+
+  s.h.Frames(183 - 120);  // the first one alone would have run the fail-safe out by now
+  EXPECT_EQ(s.stop->CurrentBus(), bus);
+  s.h.Frames(183 - 63 + 5);  // the fail-safe again, counted from the second one
+  EXPECT_EQ(s.stop->CurrentBus(), nullptr) << "a walker that never arrives still lets the bus go";
+}
+
 }  // namespace
 }  // namespace curbside
