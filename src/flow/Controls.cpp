@@ -11,6 +11,7 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "transport/BusComponent.h"
 #include "presentation/HapticsManager.h"
 
 namespace curbside {
@@ -72,7 +73,8 @@ bool Controls::PointerDownOnBoard() {
 
 bool Controls::TakesTaps() const {
   const LevelHandler* level = _lh.Get();
-  if (!_controlsEnabled || !level || level->Moves < 1) return false;
+  // A move whose turn is still on its way to counting it is not left.
+  if (!_controlsEnabled || !level || level->Moves - _movesUncounted < 1) return false;
   // Spaced from the last accepted pick, not the last tap: a refused tap may be retried at once.
   return time().TimeSinceLevelLoad() > _lastClick + kTapSpacingSeconds;
 }

@@ -10,6 +10,7 @@
 
 namespace curbside {
 
+class BusComponent;
 class Camera;
 class ItemContainer;
 class LevelHandler;
@@ -78,6 +79,12 @@ class Controls : public Component {
   bool _levelInitialized = false;  // before it, taps are ignored without a sign
   Ref<TutorialHandler> _tutorial;
   std::int32_t _counter = 0;
+  // Accepted picks whose turns have not counted their move yet: a move is counted a moment after
+  // its dispatch, and the next pick may come before that. Those moves are spent all the same.
+  std::int32_t _movesUncounted = 0;
+  // The last move's check has run, and the bus it judged (none when no bus was at the stop).
+  bool _lastMoveChecked = false;
+  Ref<BusComponent> _lastMoveBus;
   ItemTypesEnum _nextRandomItem = ItemTypesEnum::None;
   std::int32_t _nextCount = 0;
 };

@@ -150,6 +150,7 @@ bool GroupDispatch::Pick(const SceneRaycastHit& hit) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayItemPickUpSound();
   stack->ShowTaken();
   _controls._lastClick = _controls.time().TimeSinceLevelLoad();
+  ++_controls._movesUncounted;
   MessageBusStatic::Bus().Send(GameEvents::ItemClicked{});
 
   _level = _controls.Level();
@@ -274,8 +275,10 @@ void GroupDispatch::Refill(const std::vector<ItemContainer*>& byColumn, float de
 
 bool GroupDispatch::IsLastMove() const {
   const LevelHandler* level = _controls._lh.Get();
-  // This turn's move is counted only after the dispatch wait, so Moves 1 means this is the last.
-  return level && level->Moves <= 1;
+  // This turn's move is counted only after the dispatch wait, and so may an earlier turn's be:
+  // those are spent already. Moves 1 with nothing else uncounted means this is the last.
+  const std::int32_t spentByEarlierTurns = _controls._movesUncounted - 1;
+  return level && level->Moves - spentByEarlierTurns <= 1;
 }
 
 std::int32_t GroupDispatch::PassengersHeadingForBus() const {
@@ -288,7 +291,8 @@ std::int32_t GroupDispatch::PassengersHeadingForBus() const {
 void GroupDispatch::CheckLastMove() {
   if (!IsLastMove()) return;
   LevelHandler* level = _controls._lh.Get();
-  _lastMoveChecked = true;
+  _controls._lastMoveChecked = true;
+  _controls._lastMoveBus = nullptr;
   Debug::Log("Check failure");
   BusComponent* bus = CurrentBus();
   if (!bus) {
@@ -302,7 +306,7 @@ void GroupDispatch::CheckLastMove() {
     level->Fail();
     return;
   }
-  _judgedBus = bus;
+  _controls._lastMoveBus = bus;
   // Those already on their way board this bus as well, so they count towards filling it. A bus
   // that will fill leaves the level to the objective and to the next bus's out-of-moves check.
   const std::int32_t boarding = _goingCount + bus->CurrentCharacters() + _onTheWayToBus;
@@ -322,15 +326,17 @@ void GroupDispatch::CheckLastMove() {
 // --- Settle ----------------------------------------------------------------------------------
 
 void GroupDispatch::CountMove() const {
+  --_controls._movesUncounted;
   LevelHandler* level = _controls._lh.Get();
   if (!level) return;
   level->UpdateMoves(1);
-  if (!_lastMoveChecked || level->Moves > 0) return;
+  // The last count of the level's last move, whichever turn makes it.
+  if (!_controls._lastMoveChecked || level->Moves > 0 || _controls._movesUncounted > 0) return;
   // The judged bus may have left, and the next one come, before this last move was counted:
   // that bus found a move left and was not checked.
   BusStopComponent* stop = BusStopComponent::Instance();
   const BusComponent* bus = stop ? stop->CurrentBus() : nullptr;
-  if (bus && bus != _judgedBus.Get()) stop->CheckOutOfMoves(*bus);
+  if (bus && bus != _controls._lastMoveBus.Get()) stop->CheckOutOfMoves(*bus);
 }
 
 bool GroupDispatch::SampleWalkers() {

@@ -83,10 +83,8 @@ class GroupDispatch {
   Ref<BusComponent> _awaitingBus;  // the bus told to wait for this group, until it sets off
   std::int32_t _goingCount = 0;
   // Last move only: walkers already heading for the bus when the group set off (earlier turns',
-  // the dock's), the bus the check judged (null when none was at the stop), and that it ran.
+  // the dock's).
   std::int32_t _onTheWayToBus = 0;
-  Ref<BusComponent> _judgedBus;
-  bool _lastMoveChecked = false;
   bool _moving = false;
   bool _goingToDock = false;
   bool _toBus = false;

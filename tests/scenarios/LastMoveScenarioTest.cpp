@@ -3,6 +3,8 @@
 // (5,0) is a single blue stack, (4,0) a pink one.
 #include "scenarios/ScenarioHarness.h"
 
+#include "board/LevelHandler.h"
+
 namespace curbside::testing {
 namespace {
 
@@ -179,6 +181,50 @@ TEST_F(NoBusOnTheLastMove, TheBusDrivingOffCompletesTheLevelWithoutAFailure) {
   game->Frames(60);
   EXPECT_EQ(game->State()["progression"]["FailureCount"], 0);
   EXPECT_EQ(game->State()["progression"]["CurrentLevel"], 1);
+}
+
+// TwoTurnsLastMove.json, 2 moves: a yellow group of 30 stacks (6 x 5) whose move is counted
+// 0.37 s after its dispatch, the pink (7,0) beside it, the blue bus at the stop. The second tap
+// comes while the first one's move is still uncounted: it is the last move and is judged.
+TEST_F(LastMoveScenario, SecondTapWhileTheFirstOnesMoveIsUncountedIsJudgedAsTheLastMove) {
+  ScenarioHarness* game = StartLevel("TwoTurnsLastMove.json");
+  ASSERT_NE(game, nullptr);
+
+  ASSERT_TRUE(game->Play("tap 1 0\nwait 0.32\ntap 7 0"));
+  ASSERT_EQ(game->State()["level"]["moves"], 2) << "the first move is still uncounted at the second tap";
+  ASSERT_TRUE(game->RunUntil([&] { return Failed(*game); }, 60, "the level fails"));
+
+  EXPECT_EQ(game->Log().Count("Check failure"), 1);
+  EXPECT_TRUE(game->Log().Contains("going to bus: False, going: 0, current: 0 should fail: True"));
+  ExpectOnlyFailureLog(*game, "Fail, because guys are not even going to bus");
+  game->Frames(60);
+  ExpectFailedAndSaved(*game);
+}
+
+// The same two turns with a move left over: neither is the last, and a third tap is taken.
+TEST_F(LastMoveScenario, TwoTurnsInFlightLeaveTheThirdMoveToTheThirdTap) {
+  ScenarioHarness* game = StartLevel("TwoTurnsLastMove.json");
+  ASSERT_NE(game, nullptr);
+  game->Board().Level()->Moves = 3;
+  ASSERT_TRUE(game->Play("tap 1 0\nwait 0.32\ntap 7 0\nwait 3"));
+  EXPECT_EQ(game->Log().Count("Check failure"), 0);
+  EXPECT_EQ(game->State()["level"]["moves"], 1);
+  EXPECT_FALSE(Failed(*game));
+}
+
+// TapAfterTheLastMove.json: the same board with 1 move and a yellow bus, which the yellow group
+// fills (and so wins the level). A second tap before that move is counted finds no move left.
+TEST_F(LastMoveScenario, TapWhileTheLastMoveIsStillUncountedIsNotTaken) {
+  ScenarioHarness* game = StartLevel("TapAfterTheLastMove.json");
+  ASSERT_NE(game, nullptr);
+
+  ASSERT_TRUE(game->Play("tap 1 0\nwait 0.32\ntap 7 0"));
+  ASSERT_TRUE(game->RunUntil([&] { return game->State()["level"]["completed"] == true || Failed(*game); }, 900,
+                             "the level ends"));
+  EXPECT_TRUE(game->State()["level"]["completed"]);
+  EXPECT_EQ(game->Log().Count("Check failure"), 1);
+  ExpectOnlyFailureLog(*game, "");
+  EXPECT_EQ(game->At(7, 0), (ScenarioHarness::Cell{"Color1_Pink", 4})) << "the pink stack was not taken";
 }
 
 }  // namespace
