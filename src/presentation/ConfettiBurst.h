@@ -12,14 +12,18 @@ namespace curbside {
 
 template <class T>
 class FieldTable;
+class Image;
 class RectTransform;
 
 // The celebration over the completion screen: each time its object is switched on, Count paper
-// pieces appear above the top of its canvas and flutter down across the screen: falling, swaying
-// and flipping (their width narrows and widens). Each piece removes itself after Lifetime
-// seconds (a DestroyAfterTime on it), and pieces never take pointer hits. Pieces follow scaled
-// time, so a paused game holds them. The burst draws from a generator of its own, seeded with
-// Seed, so it looks the same every time and leaves the game's shared random draws alone.
+// pieces appear above the top of its canvas and flutter down across the screen. Pieces come in
+// several cuts (squares, strips, long ribbons, discs, triangles); each spins in the plane and
+// tumbles about its own two axes as it falls (its width and height narrow and widen, and the
+// back of the paper, a shade darker, shows while it is turned away) and sways from side to
+// side. Each piece removes itself after Lifetime seconds (a DestroyAfterTime on it), and pieces
+// never take pointer hits. Pieces follow scaled time, so a paused game holds them. The burst
+// draws from a generator of its own, seeded with Seed, so it looks the same every time and
+// leaves the game's shared random draws alone.
 class ConfettiBurst : public Component {
  public:
   std::int32_t Count = 60;   // pieces per burst [Limit: >= 0]
@@ -39,10 +43,14 @@ class ConfettiBurst : public Component {
  private:
   struct Piece {
     Ref<RectTransform> rect;
+    Ref<Image> image;
     glm::vec2 velocity{0.0f};  // canvas units per second
-    float width = 0.0f;        // canvas units, face on
+    glm::vec2 size{0.0f};      // canvas units, face on
+    glm::vec4 front{1.0f};     // the paper's colour; its back is a shade darker
     float swayPhase = 0.0f, swayRate = 0.0f;  // radians, radians per second
-    float flipPhase = 0.0f, flipRate = 0.0f;
+    float flipPhase = 0.0f, flipRate = 0.0f;  // tumble about the piece's long axis
+    float tiltPhase = 0.0f, tiltRate = 0.0f;  // tumble about its short axis
+    float spin = 0.0f;                        // degrees per second in the plane
   };
 
   void Spawn(Random& random);

@@ -7,12 +7,15 @@
 #include "presentation/ConfettiBurst.h"
 #include "presentation/DockSlotDisplay.h"
 #include "presentation/HapticsManager.h"
+#include "presentation/MovesCountUp.h"
+#include "presentation/ObjectiveGoalFlight.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIGoToObjective.h"
 #include "presentation/StartHintGate.h"
 #include "presentation/TutorialPointer.h"
 #include "presentation/UIHandler.h"
 #include "presentation/UIObjectiveHandler.h"
+#include "presentation/WonLevelBusHider.h"
 
 namespace curbside {
 
@@ -29,6 +32,9 @@ void RegisterPresentationComponents(ComponentRegistry& registry) {
   registry.Register<DockSlotDisplay>("DockSlotDisplay");
   registry.Register<BusDisplay>("BusDisplay");
   registry.Register<StartHintGate>("StartHintGate");
+  registry.Register<MovesCountUp>("MovesCountUp");
+  registry.Register<WonLevelBusHider>("WonLevelBusHider");
+  registry.Register<ObjectiveGoalFlight>("ObjectiveGoalFlight");
 }
 
 }  // namespace curbside

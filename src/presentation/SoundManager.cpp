@@ -30,6 +30,8 @@ void SoundManager::Describe(FieldTable<SoundManager>& t) {
       .Field("FailureSound", &SoundManager::FailureSound)
       .Field("RefusedSound", &SoundManager::RefusedSound)
       .Field("HornSound", &SoundManager::HornSound)
+      .Field("CountTickSound", &SoundManager::CountTickSound)
+      .Field("ChimeSound", &SoundManager::ChimeSound)
       .Field("DISABLE", &SoundManager::DISABLE);
 }
 
@@ -102,6 +104,20 @@ void SoundManager::PlayRefusedSound() {
 
 void SoundManager::PlayHornSound() {
   if (SoundManager* manager = Instance()) manager->PlaySound(manager->HornSound);
+}
+
+void SoundManager::PlayCountTick(std::int32_t step) {
+  SoundManager* manager = Instance();
+  AudioSource* source = manager ? manager->Audio.Get() : nullptr;
+  if (!source) return;
+  const float kept = source->Pitch;
+  source->Pitch = std::min(CountTickPitchMax, kept * (1.0f + CountTickPitchStep * static_cast<float>(std::max(step, 0))));
+  manager->PlaySound(manager->CountTickSound);
+  source->Pitch = kept;
+}
+
+void SoundManager::PlayChimeSound() {
+  if (SoundManager* manager = Instance()) manager->PlaySound(manager->ChimeSound);
 }
 
 void SoundManager::PlayMatchSound() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -23,6 +24,8 @@ class SoundManager : public Component {
   static constexpr float OffVolumeDb = AudioMixer::SilenceDb;  // -80 dB
   static constexpr float FadeOutSeconds = 0.5f;
   static constexpr float FadeOutVolume = 0.3f;  // linear gain
+  static constexpr float CountTickPitchStep = 0.06f;  // pitch added per counted step, about a semitone
+  static constexpr float CountTickPitchMax = 2.0f;
 
   Ref<AudioSource> Audio;  // plays every effect; the source on this object when the data sets none
   AudioClipRef ItemPickUp;
@@ -32,6 +35,8 @@ class SoundManager : public Component {
   AudioClipRef FailureSound;
   AudioClipRef RefusedSound;  // a tap the board refuses
   AudioClipRef HornSound;     // a full bus pulling away
+  AudioClipRef CountTickSound;  // one step of a count on the completion panel
+  AudioClipRef ChimeSound;      // the count has finished
   bool DISABLE = false;  // keeps effects off whatever the saved setting says
 
   static void Describe(FieldTable<SoundManager>& t);
@@ -57,6 +62,10 @@ class SoundManager : public Component {
   static void PlayFailureSound();  // nothing without a manager
   void PlayRefusedSound();
   void PlayHornSound();
+  // The tick of count step `step` (0 for the first), a step higher each time up to
+  // CountTickPitchMax; the source's own pitch is kept for every other effect.
+  static void PlayCountTick(std::int32_t step);  // nothing without a manager
+  static void PlayChimeSound();  // nothing without a manager
 
   // Fades "FXVolume" to FadeOutVolume over FadeOutSeconds; nothing without Audio or while off.
   void FadeOut();

@@ -65,6 +65,7 @@ void UIHandler::Describe(FieldTable<UIHandler>& t) {
       .Field("SymbolsToggle", &UIHandler::SymbolsToggle)
       .Field("HardLevelBanner", &UIHandler::HardLevelBanner)
       .Field("TopPanel", &UIHandler::TopPanel)
+      .Field("TapShield", &UIHandler::TapShield)
       .Field("LevelTxt", &UIHandler::LevelTxt)
       .Field("AutoStart", &UIHandler::AutoStart)
       .Field("LevelFailScreenDelay", &UIHandler::LevelFailScreenDelay)
@@ -126,6 +127,7 @@ void UIHandler::ResetScreens() {
   SetScreenShown(CompletePanel, false);
   SetScreenShown(SettingsScreen, false);
   SetScreenShown(HardLevelBanner, false);
+  SetScreenShown(TapShield, false);
 }
 
 void UIHandler::WireButtons() {
@@ -265,6 +267,8 @@ void UIHandler::OnComplete(GameEvents::Completed) {
     SetScreenShown(FailureScreen, false);
     SetScreenShown(RestartButton, false);
   }
+  // The level is over: no tap may make a move while the celebration plays.
+  SetScreenShown(TapShield, true);
   StartRoutine(ShowCompleteScreen());
 }
 

@@ -23,7 +23,8 @@ class UIHandler : public Component {
  public:
   static constexpr float kCompleteHapticsLevel = 0.075f;  // haptics output level once a level is won
   static constexpr float kConfettiDelay = 0.1f;           // s, scaled
-  static constexpr float kCompleteScreenDelay = 0.6f;     // s after the confetti, scaled
+  // s after the confetti, scaled: the counter's flight and the confetti have the screen first
+  static constexpr float kCompleteScreenDelay = 0.9f;
   static constexpr float kFailScreenDelay = 0.7f;         // s before LevelFailScreenDelay, scaled
   static constexpr float kRestartButtonDelay = 0.5f;      // s after the failure screen, scaled
   static constexpr int kWinStreakFromLevel = 20;          // saved CurrentLevel from which wins count
@@ -44,6 +45,9 @@ class UIHandler : public Component {
   Ref<GameObject> SymbolsToggle;    // optional; has a descendant "Cross", shown while colour symbols are off
   Ref<GameObject> HardLevelBanner;  // optional; hidden when created
   Ref<GameObject> TopPanel;         // required
+  // Optional: an invisible cover shown from the win until the reload, so a tap between the win
+  // and the completion screen reaches nothing on the board.
+  Ref<GameObject> TapShield;
   Ref<Text> LevelTxt;
   bool AutoStart = false;             // start without waiting for the start button
   float LevelFailScreenDelay = 0.2f;  // s, scaled; extra wait before the failure screen

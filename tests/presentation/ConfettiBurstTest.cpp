@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
 #include <vector>
 
+#include <glm/common.hpp>
+
+#include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -65,7 +71,7 @@ TEST_F(ConfettiTest, SwitchingOnThrowsCountPiecesFromAboveTheScreenThatFallAcros
   EXPECT_GT(onScreen, 6);
 }
 
-TEST_F(ConfettiTest, PiecesNeverTakeThePointerAndFlipAsTheyFall) {
+TEST_F(ConfettiTest, PiecesNeverTakeThePointerAndSpinAndTumbleAsTheyFall) {
   confetti_->SetActive(true);
   h_.Frames(1);
   for (RectTransform* piece : Pieces()) {
@@ -73,14 +79,38 @@ TEST_F(ConfettiTest, PiecesNeverTakeThePointerAndFlipAsTheyFall) {
     EXPECT_EQ(h_.E().eventSystem().Raycast(piece->ScreenRect().Center()), nullptr);
   }
   RectTransform* first = Pieces().front();
-  float narrowest = first->SizeDelta.x, widest = first->SizeDelta.x;
-  for (int frame = 0; frame < 60; ++frame) {
+  const Image* paper = first->gameObject().GetComponent<Image>();
+  const glm::vec4 front = paper->Color;
+  glm::vec2 narrowest = first->SizeDelta, widest = first->SizeDelta;
+  float turned = 0.0f;
+  float lastRotation = paper->Rotation;
+  bool showedBack = false;
+  for (int frame = 0; frame < 90; ++frame) {
     h_.Frames(1);
-    narrowest = std::min(narrowest, first->SizeDelta.x);
-    widest = std::max(widest, first->SizeDelta.x);
+    narrowest = glm::min(narrowest, first->SizeDelta);
+    widest = glm::max(widest, first->SizeDelta);
+    float step = std::fabs(paper->Rotation - lastRotation);
+    turned += std::min(step, 360.0f - step);
+    lastRotation = paper->Rotation;
+    showedBack = showedBack || paper->Color != front;
   }
-  EXPECT_GT(widest, narrowest * 2.0f);
-  EXPECT_GE(narrowest, 2.0f);
+  EXPECT_GT(widest.x, narrowest.x * 2.0f) << "no tumble about one axis";
+  EXPECT_GT(widest.y, narrowest.y * 1.5f) << "no tumble about the other";
+  EXPECT_GE(glm::min(narrowest.x, narrowest.y), 2.0f);
+  EXPECT_GT(turned, 120.0f) << "the piece did not spin";
+  EXPECT_TRUE(showedBack) << "the back of the paper never showed";
+}
+
+TEST_F(ConfettiTest, ABurstHasSeveralCutsOfPaperAndLeavesTheSharedRandomDrawsAlone) {
+  burst_->Count = 40;
+  Random::Shared().InitState(99);
+  Random expected(99);
+  confetti_->SetActive(true);
+  h_.Frames(1);
+  std::set<std::string> sprites;
+  for (RectTransform* piece : Pieces()) sprites.insert(piece->gameObject().GetComponent<Image>()->Sprite);
+  EXPECT_EQ(sprites, (std::set<std::string>{"", "Circle", "Triangle"})) << "paper of one cut only";
+  EXPECT_EQ(Random::Shared().Range(0, 1 << 30), expected.Range(0, 1 << 30));
 }
 
 TEST_F(ConfettiTest, PiecesRemoveThemselvesAfterTheirLifetime) {

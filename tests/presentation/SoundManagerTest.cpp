@@ -282,5 +282,27 @@ TEST_F(SoundManagerTest, FadeOutDoesNothingWhileSwitchedOffOrWithoutASource) {
   EXPECT_EQ(FxDb(), 0.0f);
 }
 
+TEST_F(SoundManagerTest, CountTicksRiseAStepEachAndLeaveTheSourcesPitchAsItWas) {
+  SoundManager* sound = SpawnManager({{"CountTickSound", "CountTick"}, {"ChimeSound", "Chime"}});
+  AudioSource* source = sound->Audio.Get();
+  source->Pitch = 1.1f;
+  h_.Frames(1);
+  for (int step = 0; step < 4; ++step) {
+    SoundManager::PlayCountTick(step);
+    h_.Frames(7);  // past the clip's interval
+  }
+  SoundManager::PlayChimeSound();
+  const auto& played = Headless().Played();
+  ASSERT_EQ(played.size(), 5u);
+  EXPECT_FLOAT_EQ(played[0].pitch, 1.1f);
+  for (std::size_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(played[i].clip, "CountTick");
+    EXPECT_GT(played[i].pitch, played[i - 1].pitch);
+  }
+  EXPECT_EQ(played[4].clip, "Chime");
+  EXPECT_FLOAT_EQ(played[4].pitch, 1.1f) << "the chime plays at the source's own pitch";
+  EXPECT_FLOAT_EQ(source->Pitch, 1.1f);
+}
+
 }  // namespace
 }  // namespace curbside

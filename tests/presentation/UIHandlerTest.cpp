@@ -26,6 +26,7 @@ constexpr const char* kCompleteScreen = "Screens/CompleteScreen";
 constexpr const char* kCompletePanel = "Screens/CompleteScreen/SafeArea/CompletePanel";
 constexpr const char* kCompleteBanner = "Screens/CompleteScreen/SafeArea/CompleteBanner";
 constexpr const char* kFailureScreen = "Screens/FailureScreen";
+constexpr const char* kTapShield = "Screens/GamePlayScreen/TapShield";
 constexpr const char* kRestartButton = "Screens/FailureScreen/SafeArea/RestartButton";
 constexpr const char* kSettingsScreen = "Screens/SettingsScreen";
 constexpr const char* kSoundsCross = "Screens/SettingsScreen/SafeArea/SettingsPanel/SoundsToggle/Cross";
@@ -122,10 +123,14 @@ TEST_F(UIHandlerTest, TwoFailuresAfterACompletionLeaveTwoFailures) {
   ExpectSaved({21, 2, 0});
 }
 
-TEST_F(UIHandlerTest, CompletionCelebratesAfterATenthAndShowsTheScreenSixTenthsLater) {
+// The screen waits a second: the last bus is seen off, the count flies to the top bar and the
+// confetti falls first. Meanwhile a cover keeps taps off the board.
+TEST_F(UIHandlerTest, CompletionCelebratesAfterATenthAndShowsTheScreenASecondAfterTheWin) {
   Start();
+  EXPECT_FALSE(Shown(kTapShield));
   SendCompleted();
   EXPECT_FLOAT_EQ(Haptics().OutputLevel(), UIHandler::kCompleteHapticsLevel);
+  EXPECT_TRUE(Shown(kTapShield)) << "taps reach the board after the win";
 
   h_.Frames(5);  // 0.083 s
   EXPECT_FALSE(Shown("WinConfettis"));
@@ -138,13 +143,15 @@ TEST_F(UIHandlerTest, CompletionCelebratesAfterATenthAndShowsTheScreenSixTenthsL
   EXPECT_EQ(SoundsPlayed("Victory"), 1);
   EXPECT_FALSE(Shown(kCompleteScreen));
 
-  h_.Frames(31);  // 0.633 s
+  h_.Frames(50);  // 0.95 s
   EXPECT_FALSE(Shown(kCompleteScreen));
-  h_.Frames(8);  // 0.767 s
+  EXPECT_FALSE(Press("continue"));
+  h_.Frames(5);  // 1.05 s (and the frame of the press)
   EXPECT_TRUE(Shown(kCompleteScreen));
   EXPECT_TRUE(Shown(kCompletePanel));
   EXPECT_TRUE(Shown(kCompleteBanner));
   EXPECT_TRUE(Shown(kGamePlayScreen));
+  EXPECT_TRUE(Shown(kTapShield));
 }
 
 TEST_F(UIHandlerTest, FailureScreenWaitsSevenTenthsPlusTheDelayAndTheRestartButtonHalfASecondMore) {
@@ -204,7 +211,7 @@ TEST_F(UIHandlerTest, OpenSettingsScreenFreezesTheEndOfLevelSequenceUntilItIsClo
     std::function<void()> send;
     const char* screen;
     double screenAt;  // s after the event
-  } cases[] = {{"completion", SendCompleted, kCompleteScreen, 0.7}, {"failure", SendFailed, kFailureScreen, 0.9}};
+  } cases[] = {{"completion", SendCompleted, kCompleteScreen, 1.0}, {"failure", SendFailed, kFailureScreen, 0.9}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Start();
@@ -392,7 +399,7 @@ TEST_F(UIHandlerTest, ContinueAfterACompletionLoadsTheNextLevel) {
   ASSERT_TRUE(Press("start"));
   SendCompleted();
   EXPECT_FALSE(Press("continue")) << "the completion screen is not up yet";
-  h_.Seconds(0.8);
+  h_.Seconds(1.1);
   ASSERT_TRUE(Press("continue"));
   EXPECT_EQ(continues.events.size(), 1u);
 

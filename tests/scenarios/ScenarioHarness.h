@@ -21,6 +21,7 @@
 #include "flow/ItemComponent.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/screen/DeviceProfile.h"
 #include "support/GameHarness.h"
 #include "support/ScratchDir.h"
 #include "transport/BusStopComponent.h"
@@ -50,10 +51,13 @@ class ScenarioHarness {
     store.Save();
   }
 
-  // `saveDir` is created when missing; an empty `levelFile` plays the level the save is at.
-  explicit ScenarioHarness(const std::filesystem::path& saveDir, const std::filesystem::path& levelFile = {}) {
+  // `saveDir` is created when missing; an empty `levelFile` plays the level the save is at;
+  // `device`, when given, is the screen the game plays on (as --device names one).
+  explicit ScenarioHarness(const std::filesystem::path& saveDir, const std::filesystem::path& levelFile = {},
+                           const std::optional<DeviceProfile>& device = std::nullopt) {
     LaunchOptions options = GameHarness::HeadlessOptions(saveDir);
     options.levelFile = levelFile.string();
+    options.deviceProfile = device;
     options.dt = kDt;
     // Passenger names count on across games in one process; a game must name them as the first
     // game of a fresh process does, or two equal games would log different names.
@@ -163,12 +167,13 @@ class ScenarioTest : public ::testing::Test {
   // A game booted and started on the scenario level file `levelFile` ("FrontRow.json"), or,
   // when empty, on the level the save is at: the first level, or the one after `wonLevels` won
   // levels. Null, with a test failure, when it cannot boot or start. Owned by the test.
-  ScenarioHarness* StartLevel(const std::string& levelFile, std::optional<int> wonLevels = std::nullopt) {
+  ScenarioHarness* StartLevel(const std::string& levelFile, std::optional<int> wonLevels = std::nullopt,
+                              const std::optional<DeviceProfile>& device = std::nullopt) {
     game_.reset();
     const std::filesystem::path save = scratch_ / ("save" + std::to_string(++games_));
     if (wonLevels) ScenarioHarness::WriteProgression(save, *wonLevels);
     game_ = std::make_unique<ScenarioHarness>(
-        save, levelFile.empty() ? std::filesystem::path() : ScenarioHarness::ScenarioLevel(levelFile));
+        save, levelFile.empty() ? std::filesystem::path() : ScenarioHarness::ScenarioLevel(levelFile), device);
     if (!game_->Boot() || !game_->Start()) game_.reset();
     return game_.get();
   }

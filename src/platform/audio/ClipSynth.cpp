@@ -143,8 +143,29 @@ AudioClip ClipSynth::Horn() const {
   return b.Finish(HornName, 0.6f);
 }
 
+AudioClip ClipSynth::CountTick() const {
+  // A short knock with a pitched body: it reads as a count, and steps of pitch stay audible.
+  Buffer b(sampleRate_, 0.045);
+  b.AddNoise(0.01, 0.25, 0.002);
+  b.Add({.duration = 0.045, .from = 1320, .to = 1250, .attack = 0.001, .decay = 0.014, .partials = {1.0, 0.0, 0.2}});
+  return b.Finish(CountTickName, 0.65f);
+}
+
+AudioClip ClipSynth::Chime() const {
+  // G6 and C7 struck together, a D7 a moment later; thin upper partials and a long ring.
+  Buffer b(sampleRate_, 0.9);
+  b.Add({.duration = 0.9, .from = 1568.0, .to = 1568.0, .amplitude = 0.6, .attack = 0.002, .decay = 0.3,
+         .partials = {1.0, 0.35, 0.0, 0.12}});
+  b.Add({.duration = 0.9, .from = 2093.0, .to = 2093.0, .amplitude = 0.5, .attack = 0.002, .decay = 0.35,
+         .partials = {1.0, 0.25, 0.0, 0.08}});
+  b.Add({.start = 0.06, .duration = 0.84, .from = 2349.3, .to = 2349.3, .amplitude = 0.45, .attack = 0.002,
+         .decay = 0.3, .partials = {1.0, 0.2}});
+  return b.Finish(ChimeName, 0.7f);
+}
+
 std::vector<AudioClip> ClipSynth::All() const {
-  return {PickUpClick(), BoardingPop(), Match(), VictoryJingle(), FailureTone(), RefusedBuzz(), Horn()};
+  return {PickUpClick(), BoardingPop(), Match(), VictoryJingle(), FailureTone(), RefusedBuzz(), Horn(),
+          CountTick(), Chime()};
 }
 
 }  // namespace curbside

@@ -17,6 +17,8 @@ class ClipSynth {
   static constexpr std::string_view FailureToneName = "failure_tone";
   static constexpr std::string_view RefusedBuzzName = "refused_buzz";
   static constexpr std::string_view HornName = "horn";
+  static constexpr std::string_view CountTickName = "count_tick";
+  static constexpr std::string_view ChimeName = "chime";
 
   // sampleRate: Hz, > 0.
   explicit ClipSynth(int sampleRate = 44100);
@@ -28,6 +30,8 @@ class ClipSynth {
   AudioClip FailureTone() const;    // about 0.75 s: a tone sliding down two octaves
   AudioClip RefusedBuzz() const;    // about 0.16 s: two low, buzzy notes, the second lower ("uh-uh")
   AudioClip Horn() const;           // about 0.4 s: a friendly two-note honk, a full bus leaving
+  AudioClip CountTick() const;      // about 45 ms: a dry wooden tick; callers raise its pitch per step
+  AudioClip Chime() const;          // about 0.9 s: a bright bell chord that rings out
 
   std::vector<AudioClip> All() const;  // every clip, in the order above
 

@@ -26,7 +26,9 @@ const std::vector<AudioClip>& Clips() {
                                   Renamed(synth.VictoryJingle(), EffectClips::Victory),
                                   Renamed(synth.FailureTone(), EffectClips::Failure),
                                   Renamed(synth.RefusedBuzz(), EffectClips::Refused),
-                                  Renamed(synth.Horn(), EffectClips::Horn)};
+                                  Renamed(synth.Horn(), EffectClips::Horn),
+                                  Renamed(synth.CountTick(), EffectClips::CountTick),
+                                  Renamed(synth.Chime(), EffectClips::Chime)};
   }();
   return clips;
 }

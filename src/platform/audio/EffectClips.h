@@ -16,6 +16,8 @@ class EffectClips {
   static constexpr std::string_view Failure = "Failure";        // ClipSynth::FailureTone
   static constexpr std::string_view Refused = "Refused";        // ClipSynth::RefusedBuzz
   static constexpr std::string_view Horn = "Horn";              // ClipSynth::Horn
+  static constexpr std::string_view CountTick = "CountTick";    // ClipSynth::CountTick
+  static constexpr std::string_view Chime = "Chime";            // ClipSynth::Chime
 
   static constexpr int SampleRate = 44100;  // Hz
 

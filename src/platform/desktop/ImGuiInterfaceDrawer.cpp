@@ -209,9 +209,12 @@ void ImGuiInterfaceDrawer::DrawImage(const Image& image, const Button* button, c
     return;
   }
   const auto [low, high] = Corners(area);
+  if (image.Rotation != 0.0f && DrawTurnedShape(image, low, high)) return;
   const float shortSide = std::min(area.width, area.height);
   const ImU32 color = ToImColor(image.Color);
-  if (image.Sprite == "Circle") {
+  if (image.Sprite == "Triangle") {
+    list_->AddTriangleFilled(ImVec2((low.x + high.x) * 0.5f, low.y), ImVec2(high.x, high.y), ImVec2(low.x, high.y), color);
+  } else if (image.Sprite == "Circle") {
     list_->AddCircleFilled(ToIm((low + high) * 0.5f), shortSide * 0.5f, color, 48);
   } else if (image.Sprite == "Cross") {
     const float thickness = shortSide * 0.18f;
@@ -228,6 +231,36 @@ void ImGuiInterfaceDrawer::DrawImage(const Image& image, const Button* button, c
     const float rounding = coversScreen ? 0.0f : std::min(shortSide * 0.2f, 18.0f * scale);
     list_->AddRectFilled(ToIm(low), ToIm(high), color, rounding);
   }
+}
+
+bool ImGuiInterfaceDrawer::DrawTurnedShape(const Image& image, glm::vec2 low, glm::vec2 high) {
+  // Outline in the rect's own half-extents, then turned and placed; the screen's y points down.
+  constexpr int kEllipsePoints = 14;
+  ImVec2 points[kEllipsePoints];
+  int count = 0;
+  if (image.Sprite.empty()) {
+    for (glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+      points[count++] = ImVec2(corner.x, corner.y);
+  } else if (image.Sprite == "Triangle") {
+    for (glm::vec2 corner : {glm::vec2(0, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) points[count++] = ImVec2(corner.x, corner.y);
+  } else if (image.Sprite == "Circle") {
+    for (; count < kEllipsePoints; ++count) {
+      const float a = 6.2831853f * static_cast<float>(count) / kEllipsePoints;
+      points[count] = ImVec2(std::cos(a), std::sin(a));
+    }
+  } else {
+    return false;
+  }
+  const glm::vec2 centre = (low + high) * 0.5f;
+  const glm::vec2 half = (high - low) * 0.5f;
+  const float turn = -image.Rotation * 0.017453293f;
+  const float c = std::cos(turn), s = std::sin(turn);
+  for (int i = 0; i < count; ++i) {
+    const glm::vec2 local(points[i].x * half.x, points[i].y * half.y);
+    points[i] = ImVec2(centre.x + local.x * c - local.y * s, centre.y + local.x * s + local.y * c);
+  }
+  list_->AddConvexPolyFilled(points, count, ToImColor(image.Color));
+  return true;
 }
 
 ImGuiInterfaceDrawer::IconPainter ImGuiInterfaceDrawer::IconFor(const std::string& sprite) {

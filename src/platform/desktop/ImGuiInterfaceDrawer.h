@@ -75,6 +75,8 @@ class ImGuiInterfaceDrawer final : public GlyphSource {
 
   void DrawElement(GameObject& element, const Pointer& pointer);
   void DrawImage(const Image& image, const Button* button, const Pointer& pointer);
+  // The plain shapes turned by the image's Rotation; false for a sprite that cannot turn.
+  bool DrawTurnedShape(const Image& image, glm::vec2 low, glm::vec2 high);
   using IconPainter = void (ImGuiInterfaceDrawer::*)(glm::vec2 corner, float size, unsigned color);
   static IconPainter IconFor(const std::string& sprite);
   void DrawGear(glm::vec2 corner, float size, unsigned color);

@@ -7,6 +7,7 @@ namespace curbside {
 void Image::Describe(FieldTable<Image>& t) {
   t.Field<glm::vec4>("Color", &Image::Color)
       .Field("Sprite", &Image::Sprite)
+      .Field("Rotation", &Image::Rotation)
       .Field<bool>("RaycastTarget", &Image::RaycastTarget);
 }
 

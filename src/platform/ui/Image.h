@@ -10,9 +10,12 @@ class FieldTable;
 
 // A filled rectangle: its RectTransform's rect in Color, showing the named sprite when the
 // drawer knows one by that name (plain colour otherwise). Takes pointer hits by default.
+// The shapes "" (a square-cornered quad when turned), "Circle" and "Triangle" can be drawn
+// turned by Rotation; pointer hits always use the unturned rect.
 class Image : public Graphic {
  public:
-  std::string Sprite;  // empty: a plain rectangle
+  std::string Sprite;   // empty: a plain rectangle
+  float Rotation = 0.0f;  // degrees, counter-clockwise on screen, about the rect's centre
 
   static void Describe(FieldTable<Image>& t);
 };

@@ -38,7 +38,9 @@ TEST(ClipSynthTest, EveryClipIsAudibleWithinFullScaleAndOfItsLength) {
                         {ClipSynth::VictoryJingleName, 0.5f, 1.2f},
                         {ClipSynth::FailureToneName, 0.5f, 1.2f},
                         {ClipSynth::RefusedBuzzName, 0.1f, 0.25f},
-                        {ClipSynth::HornName, 0.3f, 0.6f}};
+                        {ClipSynth::HornName, 0.3f, 0.6f},
+                        {ClipSynth::CountTickName, 0.02f, 0.08f},
+                        {ClipSynth::ChimeName, 0.6f, 1.2f}};
   std::vector<AudioClip> clips = ClipSynth().All();
   ASSERT_EQ(clips.size(), std::size(cases));
   for (std::size_t i = 0; i < clips.size(); ++i) {
