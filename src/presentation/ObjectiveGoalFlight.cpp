@@ -6,6 +6,7 @@
 
 #include <glm/common.hpp>
 
+#include "board/LevelHandler.h"
 #include "framework/MessageBusStatic.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/engine/Engine.h"
@@ -25,7 +26,9 @@ namespace curbside {
 namespace {
 
 constexpr float kChipSide = 150.0f;       // canvas units, at the start
-constexpr float kChipEndScale = 0.6f;     // of its start size, as it lands
+constexpr float kChipPopScale = 0.4f;     // of its full size, as it leaves the bus
+constexpr float kChipEndScale = 0.6f;     // of its full size, as it lands
+constexpr float kPopShare = 0.2f;         // of the flight spent popping out
 constexpr float kChipFontSize = 64.0f;    // canvas units
 constexpr float kArcLift = 0.18f;         // sideways bow of the path, a share of its length
 const glm::vec4 kChipInk{0.1f, 0.13f, 0.25f, 1.0f};
@@ -51,15 +54,29 @@ void ObjectiveGoalFlight::OnDestroyed() {
 }
 
 void ObjectiveGoalFlight::OnCompleted(GameEvents::Completed) {
+  _won = true;
   if (_phase != Phase::Idle) return;
-  // The bus that brought the last passengers is on its way out; the chip rises from its stop.
-  std::int32_t passengers = 0;
-  for (const BusComponent* bus : engine().scenes().FindObjectsOfType<BusComponent>())
-    if (bus->IsDrivingAway()) passengers = std::max(passengers, bus->CurrentCharacters());
   const BusStopComponent* stop = BusStopComponent::Instance();
   const Camera* camera = Camera::Main(engine());
   if (!stop || !camera) return;
-  Launch(passengers, WorldToUIHelper::Calculate3DObjectPosition(stop->transform(), *camera));
+  Launch(0, WorldToUIHelper::Calculate3DObjectPosition(stop->transform(), *camera));
+}
+
+bool ObjectiveGoalFlight::LoadWinsTheLevel(const BusComponent& bus) const {
+  const LevelHandler* level = engine().scenes().FindObjectOfType<LevelHandler>();
+  // The same sum the level makes when the bus has driven off.
+  return level && !level->IsCompleted() &&
+         static_cast<std::int64_t>(level->ObjectiveCounter) + bus.CurrentCharacters() >= level->ObjectiveAmount;
+}
+
+void ObjectiveGoalFlight::WatchTheStop() {
+  const BusStopComponent* stop = BusStopComponent::Instance();
+  BusComponent* current = stop ? stop->CurrentBus() : nullptr;
+  BusComponent* seen = _atStop.Get();
+  _atStop = current;
+  if (!seen || seen == current || !seen->IsDrivingAway() || !LoadWinsTheLevel(*seen)) return;
+  const Camera* camera = Camera::Main(engine());
+  if (camera) Launch(seen->CurrentCharacters(), WorldToUIHelper::Calculate3DObjectPosition(seen->transform(), *camera));
 }
 
 void ObjectiveGoalFlight::Launch(std::int32_t passengers, glm::vec2 from) {
@@ -92,6 +109,7 @@ void ObjectiveGoalFlight::Launch(std::int32_t passengers, glm::vec2 from) {
 }
 
 void ObjectiveGoalFlight::OnTick() {
+  if (_phase == Phase::Idle && !_won) WatchTheStop();
   if (_phase != Phase::Flying && _phase != Phase::Pulsing) return;
   _elapsed += time().DeltaTime();
   if (_phase == Phase::Flying) {
@@ -118,13 +136,20 @@ void ObjectiveGoalFlight::Fly(float t) {
   const glm::vec2 path = _to - _from;
   const glm::vec2 across(-path.y, path.x);
   const glm::vec2 at = _from + path * eased + across * (kArcLift * std::sin(3.14159265f * eased));
-  chip->SizeDelta = glm::vec2(kChipSide * glm::mix(1.0f, kChipEndScale, eased));
+  // Pops out of the bus, then shrinks on its way into the box.
+  const float scale = t < kPopShare ? glm::mix(kChipPopScale, 1.0f, Evaluate(Ease::OutQuad, t / kPopShare))
+                                    : glm::mix(1.0f, kChipEndScale, (t - kPopShare) / (1.0f - kPopShare));
+  chip->SizeDelta = glm::vec2(kChipSide * scale);
   chip->SetScreenPosition(at);
 }
 
 void ObjectiveGoalFlight::Land() {
   if (RectTransform* chip = _chip.Get()) scene().Destroy(&chip->gameObject());
   _chip = nullptr;
+  if (!_won) {
+    _phase = Phase::Idle;
+    return;
+  }
   _phase = Phase::Pulsing;
   _elapsed = 0.0f;
   Pulse(0.0f);

@@ -12,13 +12,17 @@ namespace curbside {
 
 template <class T>
 class FieldTable;
+class BusComponent;
 class RectTransform;
 class Text;
 
-// The passengers that win the level fly to the top bar: when the level is won, a chip ("+8",
-// the last bus's load) rises from the bus stop to the objective counter, and as it lands the
-// counter's badge swells and the number flashes gold, then both settle back. Sits on the
-// interface's root canvas, which holds the chip. Scaled time, so open settings hold it.
+// The passengers that win the level fly to the top bar: as the bus whose load reaches the
+// objective pulls away, a chip with that load ("+8") rises from it to the objective counter,
+// and as it lands on the won level the counter's badge swells and the number flashes gold,
+// then both settle back. A chip that lands on a level not won after all just goes. A win no
+// departing bus foretold (a forced one) sends the chip from the stop. Only watches the stop
+// and reads the level's counters. Sits on the interface's root canvas, which holds the chip.
+// Scaled time, so open settings hold it.
 class ObjectiveGoalFlight : public Component {
  public:
   Ref<GameObject> Badge;  // the objective's box in the top bar; the chip lands on its centre
@@ -43,12 +47,17 @@ class ObjectiveGoalFlight : public Component {
   enum class Phase { Idle, Flying, Pulsing, Done };
 
   void OnCompleted(GameEvents::Completed e);
+  // The stop's bus has just left: whether its load will reach the objective when it is counted.
+  void WatchTheStop();
+  bool LoadWinsTheLevel(const BusComponent& bus) const;
   void Launch(std::int32_t passengers, glm::vec2 from);
   void Fly(float t);
   void Land();
   void Pulse(float t);
 
   Phase _phase = Phase::Idle;
+  bool _won = false;
+  Ref<BusComponent> _atStop;  // the stop's bus as last seen
   float _elapsed = 0.0f;  // s in the current phase
   glm::vec2 _from{0.0f}, _to{0.0f};  // screen pixels
   Ref<RectTransform> _chip;

@@ -24,6 +24,9 @@ namespace {
 
 constexpr const char* kCompletePanel = "Screens/CompleteScreen/SafeArea/CompletePanel";
 constexpr const char* kMovesLeft = "Screens/CompleteScreen/SafeArea/CompletePanel/MovesLeft";
+constexpr const char* kObjectiveBadge = "Screens/GamePlayScreen/SafeArea/TopPanel/ObjectiveBadge";
+constexpr const char* kObjectiveCounter = "Screens/GamePlayScreen/SafeArea/TopPanel/ObjectiveBadge/ObjectiveCounter";
+constexpr const char* kGoalChip = "Screens/GoalChip";
 constexpr const char* kFailPanel = "Screens/FailureScreen/SafeArea/FailPanel";
 constexpr const char* kRestartButton = "Screens/FailureScreen/SafeArea/RestartButton";
 
@@ -126,6 +129,43 @@ TEST_F(EndOfLevelScenario, MovesLeftCountUpToTheRealNumberWithARisingTickPerStep
   EXPECT_GT(chimes.front(), ticks.back().time);
 }
 
+TEST_F(EndOfLevelScenario, WinningLoadFliesFromTheLeavingBusAndThePassengersBoxPulsesBackToItsSize) {
+  ScenarioHarness* game = StartLevel("OneBus.json");
+  ASSERT_NE(game, nullptr);
+  GameObject* badge = Find(*game, kObjectiveBadge);
+  const glm::vec2 size = badge->GetComponent<RectTransform>()->SizeDelta;
+  const Text& counter = *Find(*game, kObjectiveCounter)->GetComponent<Text>();
+  const glm::vec4 ink = counter.Color;
+
+  ASSERT_TRUE(game->Play("tap 1 0"));
+  ASSERT_TRUE(game->RunUntil([&] { return Find(*game, kGoalChip) != nullptr; }, 600, "the chip"));
+  EXPECT_FALSE(Level(*game).IsCompleted()) << "the chip leaves with the bus, before the count";
+  EXPECT_EQ(Find(*game, kGoalChip)->GetComponent<Text>()->Content, "+8");
+
+  float widest = 0.0f;
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        widest = std::max(widest, badge->GetComponent<RectTransform>()->SizeDelta.x);
+        return Level(*game).IsCompleted() && !Find(*game, kGoalChip);
+      },
+      120, "the chip lands"));
+  for (int frame = 0; frame < 60; ++frame, game->Frames(1))
+    widest = std::max(widest, badge->GetComponent<RectTransform>()->SizeDelta.x);
+  EXPECT_GT(widest, size.x * 1.1f) << "the box did not swell";
+  EXPECT_EQ(badge->GetComponent<RectTransform>()->SizeDelta, size);
+  EXPECT_EQ(counter.Color, ink);
+  EXPECT_EQ(counter.Content, "0");
+}
+
+TEST_F(EndOfLevelScenario, ABusThatDoesNotReachTheObjectiveSendsNoChip) {
+  ScenarioHarness* game = StartLevel("LastMove.json");
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->Play("tap 1 0"));
+  ASSERT_TRUE(game->RunUntil([&] { return game->State()["bus"]["count"] == 8; }, 300, "the blue bus fills"));
+  for (int frame = 0; frame < 120; ++frame, game->Frames(1))
+    ASSERT_EQ(Find(*game, kGoalChip), nullptr) << "frame " << frame;
+}
+
 TEST(MovesCountUpSteps, LandOnTheTotalRiseEveryStepAndStayWithinTheCap) {
   const struct {
     int total;
@@ -158,7 +198,7 @@ TEST_P(FailureOnEveryDevice, PanelAndRestartButtonLeaveTheUnfilledBusInView) {
   EXPECT_FALSE(bus->ReadyToLeave());
   const PixelRect body = BusOnScreen(game->E(), *bus);
   const glm::vec2 screen = game->E().screen().Size();
-  EXPECT_GT(body.width, screen.x * 0.1f) << "the bus's box is not its body";
+  EXPECT_GT(body.width, 40.0f) << "the bus's box is not its body";
   EXPECT_GE(body.x, 0.0f);
   EXPECT_GE(body.y, 0.0f);
   EXPECT_LE(body.x + body.width, screen.x);

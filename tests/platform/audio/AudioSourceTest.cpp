@@ -29,7 +29,7 @@ class AudioSourceTest : public ::testing::Test {
 TEST_F(AudioSourceTest, EngineHoldsEveryEffectClipUnderItsSceneName) {
   const std::string_view names[] = {EffectClips::ItemPickUp, EffectClips::ItemDrop, EffectClips::MatchMade,
                                     EffectClips::Victory, EffectClips::Failure, EffectClips::Refused,
-                                    EffectClips::Horn};
+                                    EffectClips::Horn, EffectClips::CountTick, EffectClips::Chime};
   std::vector<AudioClip> synthesised = ClipSynth(EffectClips::SampleRate).All();
   ASSERT_EQ(synthesised.size(), std::size(names));
   for (std::size_t i = 0; i < std::size(names); ++i) {
