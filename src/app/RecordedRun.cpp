@@ -1,5 +1,7 @@
 #include "app/RecordedRun.h"
 
+#include <cstdio>
+#include <fmt/format.h>
 #include <fstream>
 
 #include "app/GameSession.h"
@@ -9,7 +11,6 @@
 #include "app/StateSummary.h"
 #include "app/ContentHash.h"
 #include "board/LevelFileLoader.h"
-#include <cstdio>
 #include "framework/LevelLoader.h"
 #include "framework/Progression.h"
 #include "platform/core/TextFile.h"
@@ -23,9 +24,14 @@ bool RecordedRun::Load(const std::string& file, Replay& out, std::string& error)
     error = file + ": cannot read the replay: " + read.problem;
     return false;
   }
-  if (ParseReplay(*read.text, out, error)) return true;
-  error = file + ": " + error;
-  return false;
+  if (!ParseReplay(*read.text, out, error)) {
+    error = file + ": " + error;
+    return false;
+  }
+  // An older format still plays: its taps are worth watching up to where the draws part.
+  if (const std::string warning = ReplayFormatWarning(out); !warning.empty())
+    std::fprintf(stderr, "%s: %s\n", file.c_str(), warning.c_str());
+  return true;
 }
 
 bool RecordedRun::Write(const std::string& file, const Replay& replay, std::string& error) {
@@ -116,9 +122,12 @@ int RecordedRun::Report(ReplayPlayer& player, Engine& engine, const Replay& repl
   }
   if (!same) {
     const std::string dataDir = given.dataDir.empty() ? GameSession::DefaultDataDir().string() : given.dataDir;
-    const std::string level = LevelCheck(replay, dataDir, "");
+    std::string why = LevelCheck(replay, dataDir, "");
+    if (replay.format < Replay::kFormat)
+      why += fmt::format("{}recorded in replay format {}, whose draws this game no longer takes: expected",
+                         why.empty() ? "" : "; ", replay.format);
     std::fprintf(stderr, "%s: %s%s\n", given.replayFile.c_str(), player.Divergence().c_str(),
-                 level.empty() ? "" : ("; " + level).c_str());
+                 why.empty() ? "" : ("; " + why).c_str());
     return 3;
   }
   std::printf("Replay: %s after %lld frames, as recorded\n", outcome.c_str(), frames);

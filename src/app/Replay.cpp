@@ -266,7 +266,7 @@ bool ReplayInput::operator==(const ReplayInput& other) const {
 }
 
 bool Replay::operator==(const Replay& other) const {
-  return level == other.level && levelFile == other.levelFile && seed == other.seed && records == other.records &&
+  return format == other.format && level == other.level && levelFile == other.levelFile && seed == other.seed && records == other.records &&
          DeviceJson(device) == DeviceJson(other.device) && dt == other.dt && inputs == other.inputs &&
          checkpoints == other.checkpoints && frames == other.frames && outcome == other.outcome &&
          digest == other.digest && finalState == other.finalState && levelHash == other.levelHash;
@@ -293,7 +293,7 @@ bool ParseReplayInput(const nlohmann::json& json, ReplayInput& out, std::string&
 
 std::string ReplayText(const Replay& replay) {
   Json json;
-  json["format"] = Replay::kFormat;
+  json["format"] = replay.format;
   json["level"] = replay.level;
   if (replay.levelFile) json["level_file"] = *replay.levelFile;
   json["seed"] = replay.seed;
@@ -333,9 +333,11 @@ bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
   if (!r.IsObject()) return false;
   std::int64_t format = 0;
   if (!r.Int("format", format, 0, 1 << 30)) return false;
-  if (format != Replay::kFormat)
-    return r.Fail(fmt::format("replay format {} is not the format {} this game reads", format, Replay::kFormat));
+  if (format < Replay::kSharedDecorationFormat || format > Replay::kFormat)
+    return r.Fail(r.Field("format") + fmt::format(": replay format {} is not one this game reads ({} to {})", format,
+                                                  Replay::kSharedDecorationFormat, Replay::kFormat));
   Replay replay;
+  replay.format = static_cast<int>(format);
   std::int64_t seed = 0;
   if (!r.String("level", replay.level) || !r.Int("seed", seed, INT32_MIN, INT32_MAX) ||
       !r.Number("dt", replay.dt) || !r.Int("frames", replay.frames, 0, kMaxFrames) ||
@@ -359,6 +361,15 @@ bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
     return false;
   out = std::move(replay);
   return true;
+}
+
+std::string ReplayFormatWarning(const Replay& replay) {
+  if (replay.format >= Replay::kFormat) return {};
+  return fmt::format(
+      "replay, field 'format': recorded in replay format {}, when a standing passenger's spot on a bus was drawn from the "
+      "game's own random stream; this game draws it apart, so from the first passenger who stands the buses and "
+      "refills come otherwise and the play is expected to diverge there (record it again to replay it draw for draw)",
+      replay.format);
 }
 
 }  // namespace curbside

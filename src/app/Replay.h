@@ -34,10 +34,16 @@ struct ReplayCheckpoint {
 
 // All that plays a game again: the level (by name in the data, or a level file's content),
 // the seed, the saved records at the start, the device, the frame step and every input, then
-// how the play ended. Stored as one JSON object (format 1), written by ReplayText and read by
-// ParseReplay.
+// how the play ended. Stored as one JSON object, written by ReplayText and read by ParseReplay.
+//
+// Format 2: what only decorates draws from a stream of its own. Format 1 (read still) was
+// recorded when a standing passenger's spot on a bus took two draws of the shared stream, so
+// from the first passenger who stood such a play deals other buses and refills today.
 struct Replay {
-  static constexpr int kFormat = 1;
+  static constexpr int kFormat = 2;
+  static constexpr int kSharedDecorationFormat = 1;
+
+  int format = kFormat;               // the format it was recorded in
 
   std::string level;                  // "first/03", or the level file's path as given
   std::optional<nlohmann::json> levelFile;  // the level file's content, for a level given as a file
@@ -63,7 +69,9 @@ bool ParseReplayInput(const nlohmann::json& json, ReplayInput& out, std::string&
 // The replay as JSON text (one object, pretty-printed, newline at the end).
 std::string ReplayText(const Replay& replay);
 // Reads a replay from its text. False, with `error` saying what and where, on anything that is
-// not a well-formed replay of this format; never throws.
+// not a well-formed replay of a format this game reads; never throws.
 bool ParseReplay(std::string_view text, Replay& out, std::string& error);
+// Empty for a replay of this format; for an older one, why its play may go another way here.
+std::string ReplayFormatWarning(const Replay& replay);
 
 }  // namespace curbside

@@ -37,9 +37,15 @@ std::int32_t LevelLoader::SeedFor(std::int32_t savedLevel) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(savedLevel) + 1u);
 }
 
+std::int32_t LevelLoader::DecorationSeedFor(std::int32_t seed) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) * 0x9E3779B1u ^ 0x6A09E667u);
+}
+
 void LevelLoader::OnCreated() {
   if (!InitRandomFromLevel && !SeedOverride()) return;
-  Random::Shared().InitState(SeedFor(Progression::Load().CurrentLevel));
+  const std::int32_t seed = SeedFor(Progression::Load().CurrentLevel);
+  Random::Shared().InitState(seed);
+  Random::Decoration().InitState(DecorationSeedFor(seed));
 }
 
 void LevelLoader::OnStart() { LoadLevel(); }

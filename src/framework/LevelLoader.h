@@ -11,8 +11,9 @@
 namespace curbside {
 
 // Puts the level named by the saved progression into the scene: FirstLevels once, in order, then
-// LoopingLevels round and round. Seeds the shared generator from the saved level so a level
-// replays the same layout, and sends LevelLoaded one frame after the level is in place.
+// LoopingLevels round and round. Seeds the shared generator and the decoration stream from the
+// saved level so a level replays the same layout and looks, and sends LevelLoaded one frame after
+// the level is in place.
 class LevelLoader : public Component {
  public:
   std::vector<TemplateRef> FirstLevels;    // saved levels 0 .. size-1
@@ -26,6 +27,9 @@ class LevelLoader : public Component {
   static void OverrideSeed(std::optional<std::int32_t> seed);
   // The seed a loader created now starts the shared generator with.
   static std::int32_t SeedFor(std::int32_t savedLevel);
+  // The seed of the decoration stream for a level's `seed`: apart from the shared stream even
+  // though both follow the same seed.
+  static std::int32_t DecorationSeedFor(std::int32_t seed);
 
  protected:
   void OnCreated() override;

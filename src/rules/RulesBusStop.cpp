@@ -1,7 +1,5 @@
 #include "rules/RulesBusStop.h"
 
-#include <algorithm>
-
 namespace curbside::rules {
 
 ColourCounts RulesBusStop::InPlay(const RulesLevel& level, const RulesState& state,
@@ -61,14 +59,6 @@ void RulesBusStop::Spawn(const RulesLevel& level, RulesState& state, const Colou
   Fail(state, FailureCause::OutOfMovesBus);
 }
 
-void RulesBusStop::Board(const RulesLevel& level, RulesState& state, std::int32_t before, std::int32_t after) {
-  const float jitter = level.Scene().standingJitter;
-  for (std::int32_t n = std::max(before, level.Scene().busSeats); n < after; ++n) {
-    state.random.Range(-jitter, jitter);
-    state.random.Range(-jitter, jitter);
-  }
-}
-
 std::int16_t RulesBusStop::Arrive(const RulesLevel& level, RulesState& state) {
   std::int16_t boarded = 0;
   for (int i = 0; i < level.Scene().dockSlots; ++i) {
@@ -78,7 +68,6 @@ std::int16_t RulesBusStop::Arrive(const RulesLevel& level, RulesState& state) {
     state.dockCount[at] = 0;
     state.dockColour[at] = kNoColour;
   }
-  Board(level, state, state.bus.passengers, state.bus.passengers + boarded);
   state.bus.passengers = static_cast<std::int16_t>(state.bus.passengers + boarded);
   state.bus.full = state.bus.passengers >= level.Scene().busCapacity;
   return boarded;

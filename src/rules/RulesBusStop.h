@@ -32,9 +32,6 @@ class RulesBusStop {
   static Departed Depart(const RulesLevel& level, RulesState& state, const ColourCounts& stillWalking);
 
   static void Fail(RulesState& state, FailureCause cause);
-  // The bus's passengers went from `before` to `after`: each one past the seats stands, and
-  // its spot's jitter (x, then z) takes two draws of the game's stream.
-  static void Board(const RulesLevel& level, RulesState& state, std::int32_t before, std::int32_t after);
 };
 
 }  // namespace curbside::rules

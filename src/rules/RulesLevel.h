@@ -18,8 +18,6 @@ struct RulesScene {
                                                 kNoColour, kNoColour, kNoColour, kNoColour};
   bool fillDocksFully = true;
   std::int32_t busCapacity = 8;    // the bus's MinimumCapacity
-  std::int32_t busSeats = 8;       // its seats; everyone past them stands
-  float standingJitter = 0.25f;    // a standing passenger's spot jitters by up to this, drawn from the game's stream
   // Where the walks go, for the one order of events that depends on how long they take.
   // [Units: world units; the cell (x, y) is centred at (x + 0.5, y + 0.5)]
   std::array<float, kMaxDockSlots> slotX{0.6f, 2.05f, 3.5f, 4.95f, 6.4f, 0.0f, 0.0f, 0.0f};

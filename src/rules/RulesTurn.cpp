@@ -33,8 +33,6 @@ void RulesTurn::Run(int cell) {
   // Refill: emptied stacks with nothing behind them get new passengers.
   Refill(LeavingAt(0.0f));
   state_.board = grid_;
-  // The group boards once its walk is over, after the refills' draws.
-  if (toBus_) RulesBusStop::Board(level_, state_, seatedBefore_, state_.bus.passengers);
   // Last-move check: on the last move the bus must be filled by this group, or the level is lost.
   CheckLastMove();
   // The move is counted once the group is on its way.

@@ -153,9 +153,10 @@ void BusComponent::AssignSeat(ItemComponent& item) {
 glm::vec3 BusComponent::NextStandingSpot() {
   // Past the last spot the nearest ones are used again.
   if (_extraSeatIndex >= static_cast<std::int32_t>(ExtraSeats.size())) _extraSeatIndex = 0;
-  // Draw order matters for replays: x first, then z.
-  const float dx = Random::Shared().Range(-ExtraSeatRandomOffset, ExtraSeatRandomOffset);
-  const float dz = Random::Shared().Range(-ExtraSeatRandomOffset, ExtraSeatRandomOffset);
+  // Only decoration: drawn apart from the rules' draws (x first, then z, for replays).
+  Random& decoration = Random::Decoration();
+  const float dx = decoration.Range(-ExtraSeatRandomOffset, ExtraSeatRandomOffset);
+  const float dz = decoration.Range(-ExtraSeatRandomOffset, ExtraSeatRandomOffset);
   glm::vec3 p = transform().Position();  // a template without spots crowds the bus's origin
   if (!ExtraSeats.empty()) {
     if (const auto& spot = ExtraSeats[static_cast<std::size_t>(_extraSeatIndex)]) p = spot->transform().Position();

@@ -49,6 +49,29 @@ TEST(ReplayTest, TextReadsBackToTheSameReplay) {
   EXPECT_EQ(read, withFile);
 }
 
+TEST(ReplayTest, NewRecordingsAreOfTheCurrentFormatAndWarnNothing) {
+  const Replay sample = SampleReplay();
+  EXPECT_EQ(nlohmann::json::parse(ReplayText(sample))["format"], Replay::kFormat);
+  EXPECT_EQ(ReplayFormatWarning(sample), "");
+}
+
+// A recording of the format before decoration drew apart still reads, as that format, with a
+// warning naming the field; written again it stays what it was.
+TEST(ReplayTest, TheFormatBeforeDecorationDrewApartReadsWithAWarning) {
+  auto json = nlohmann::json::parse(ReplayText(SampleReplay()));
+  json["format"] = Replay::kSharedDecorationFormat;
+  Replay read;
+  std::string error;
+  ASSERT_TRUE(ParseReplay(json.dump(), read, error)) << error;
+  EXPECT_EQ(read.format, Replay::kSharedDecorationFormat);
+  EXPECT_EQ(read.seed, -7);
+  EXPECT_EQ(read.inputs, SampleReplay().inputs);
+  const std::string warning = ReplayFormatWarning(read);
+  EXPECT_NE(warning.find("replay, field 'format': recorded in replay format 1"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("expected to diverge"), std::string::npos) << warning;
+  EXPECT_EQ(nlohmann::json::parse(ReplayText(read))["format"], Replay::kSharedDecorationFormat);
+}
+
 struct Broken {
   const char* name;
   std::string (*text)();
@@ -86,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A copy of it used to overflow the stack.
         Broken{"LevelFileNestedTooDeep", [] { return DeepLevelFile(200000); }, "nested deeper than 64 levels at line 1"},
         Broken{"NotAnObject", [] { return std::string("[1, 2]"); }, "replay: expected an object"},
-        Broken{"OtherFormat", [] { return Edited("/format", 2); }, "replay format 2"},
+        Broken{"NewerFormat", [] { return Edited("/format", Replay::kFormat + 1); },
+               "replay, field 'format': replay format 3 is not one this game reads (1 to 2)"},
+        Broken{"FormatZero", [] { return Edited("/format", 0); }, "field 'format': replay format 0"},
         Broken{"SeedTooBig", [] { return Edited("/seed", 4294967296LL); }, "field 'seed': 4294967296 outside"},
         Broken{"StepZero", [] { return Edited("/dt", 0.0); }, "field 'dt': outside"},
         Broken{"FramesBackwards", [] { return Edited("/inputs/1/frame", 1); }, "input 2, field 'frame'"},

@@ -157,20 +157,26 @@ TEST_F(LevelLoaderTest, UnresolvedLevelTemplateIsAnErrorNotACrash) {
   EXPECT_TRUE(LevelsIn(scene).empty());
 }
 
-TEST_F(LevelLoaderTest, EveryStartOfALevelSeedsTheSharedGeneratorWithTheLevelPlusOne) {
+TEST_F(LevelLoaderTest, EveryStartOfALevelSeedsTheSharedGeneratorWithTheLevelPlusOneAndDecorationApart) {
   SaveLevel(4);
   h.E().Templates().AddScene(OneObjectScene("Main", "Managers", {Data("LevelLoader")}));
   const std::uint32_t expected = Random(5).NextUInt();
+  const std::uint32_t decoration = Random(LevelLoader::DecorationSeedFor(5)).NextUInt();
+  ASSERT_NE(decoration, expected);
 
   Random::Shared().InitState(99);
+  Random::Decoration().InitState(99);
   h.E().scenes().LoadNow("Main");
   EXPECT_EQ(Random::Shared().NextUInt(), expected);
+  EXPECT_EQ(Random::Decoration().NextUInt(), decoration);
 
-  // Play on for a while, then restart: the same level begins from the same seed.
+  // Play on for a while, then restart: the same level begins from the same seeds.
   for (int i = 0; i < 10; ++i) Random::Shared().Range(0, 100);
+  for (int i = 0; i < 10; ++i) Random::Decoration().Range(0, 100);
   h.E().scenes().RequestReload();
   h.Frames(1);
   EXPECT_EQ(Random::Shared().NextUInt(), expected);
+  EXPECT_EQ(Random::Decoration().NextUInt(), decoration);
 }
 
 TEST_F(LevelLoaderTest, LoaderWithInitRandomFromLevelOffLeavesTheGeneratorAlone) {

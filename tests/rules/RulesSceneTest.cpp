@@ -54,8 +54,6 @@ TEST(RulesSceneTest, TheModelsDockAndBusAreTheMainScenes) {
   const auto buses = Components(ReadData("templates/Bus.json"), "BusComponent");
   ASSERT_EQ(buses.size(), 1u);
   EXPECT_EQ(buses[0].second["MinimumCapacity"].get<int>(), scene.busCapacity);
-  EXPECT_FLOAT_EQ(buses[0].second["ExtraSeatRandomOffset"].get<float>(), scene.standingJitter);
-  EXPECT_EQ(static_cast<int>(Components(ReadData("templates/Bus.json"), "BusSeatComponent").size()), scene.busSeats);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 namespace curbside::testing {
 
 // An engine stepped at a fixed 1/60 s, with an in-memory settings store, a captured log and the
-// shared generator reseeded, so every test starts from the same state.
+// shared generator and the decoration stream reseeded, so every test starts from the same state.
 class EngineHarness {
  public:
   static constexpr double kStep = 1.0 / 60.0;
@@ -23,6 +23,7 @@ class EngineHarness {
   EngineHarness() {
     SettingsStore::SetActive(&store);
     Random::Shared().InitState(0);
+    Random::Decoration().InitState(0);
   }
   ~EngineHarness() {
     engine.reset();

@@ -142,12 +142,15 @@ TEST(BusComponentTest, NinthPassengerStandsJitteredAtTheNearestSpotAndRestartsTh
   s.Board(*bus, 8);  // countdown starts: on its own the bus would leave 20 frames on
   s.h.Frames(10);
 
-  Random::Shared().InitState(77);
+  Random::Decoration().InitState(77);
   Random replay(77);
   const float dx = replay.Range(-0.25f, 0.25f);
   const float dz = replay.Range(-0.25f, 0.25f);
+  const Random sharedBefore = Random::Shared();
   ItemComponent* ninth = s.Passenger(kBlue);
   bus->IncreaseCount(*ninth);
+  Random shared = Random::Shared();
+  EXPECT_EQ(shared.NextUInt(), Random(sharedBefore).NextUInt()) << "a standing spot drew from the shared stream";
   EXPECT_EQ(bus->BusBlendWeight(), 5.0f);
   s.h.Frames(5);
   EXPECT_EQ(Bulge(*bus), 0.0f) << "the bulge shows when the walk-in ends";

@@ -65,4 +65,9 @@ Random& Random::Shared() {
   return shared;
 }
 
+Random& Random::Decoration() {
+  static Random decoration;
+  return decoration;
+}
+
 }  // namespace curbside

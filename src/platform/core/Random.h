@@ -21,8 +21,11 @@ class Random {
 
   std::uint32_t NextUInt();
 
-  // The one generator the whole game draws from.
+  // The generator of everything that decides the game (board colours, refills, bus colours).
   static Random& Shared();
+  // The generator of what only decorates (a standing passenger's spot on a bus): its draws never
+  // move Shared(), so the rules' draws do not depend on what is shown.
+  static Random& Decoration();
 
  private:
   std::uint32_t state_[4] = {};
