@@ -121,6 +121,51 @@ TEST_F(RecordReplayTest, FaultOfTheEmbeddedLevelNamesTheReplayFile) {
       << run.err;
 }
 
+// A scripted play in which the first bus takes a group of twelve: four of them stand.
+GameRun RecordStandingPlay(const ScratchDir& dir) {
+  ScratchDir::Write(dir / "play.script", "press start\nwait 1\ntap 1 0\nwait 4\ntap 1 0\nwait 4\nquit\n");
+  return Game(dir, "--save-dir " + Quoted((dir / "save").string()) + " --level-file " +
+                       Quoted(Source("tests/app/data/replay/StandingRoom.json")) + " --script " +
+                       Quoted((dir / "play.script").string()) + " --seed 5 --record " +
+                       Quoted((dir / "replay.json").string()));
+}
+
+// Standing passengers' spots come from the decoration stream, which the level's seed starts
+// again: a recording with standing passengers replays draw for draw.
+TEST(StandingPassengersReplay, ReplaysAsRecorded) {
+  ScratchDir dir;
+  const GameRun recorded = RecordStandingPlay(dir);
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  EXPECT_EQ(nlohmann::json::parse(ScratchDir::Read(dir / "replay.json"))["format"], 2);
+  const GameRun run = Game(dir, "--replay " + Quoted((dir / "replay.json").string()));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("as recorded"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.find("field 'format'"), std::string::npos) << run.err;
+}
+
+// The same play recorded by the game of replay format 1, when the standing passengers drew from
+// the shared stream: it still plays, says at the start why it will part, and parts where the
+// first passengers stand, with the reason on the divergence line.
+TEST(StandingPassengersReplay, FormatOneRecordingWarnsAndItsDivergenceIsSaidToBeExpected) {
+  ScratchDir dir;
+  const std::string file = (dir / "old.replay.json").string();
+  ScratchDir::Write(file, ScratchDir::Read(Source("tests/app/data/replay/StandingRoomFormat1.replay.json")));
+  const GameRun run = Game(dir, "--replay " + Quoted(file));
+  EXPECT_EQ(run.status, 3) << run.out << run.err;
+  EXPECT_NE(run.err.find(file + ": replay, field 'format': recorded in replay format 1"), std::string::npos) << run.err;
+  std::smatch m;
+  const std::regex line(R"(replay diverged at frame (\d+): .*differs: where passengers stand.*)"
+                        R"(recorded in replay format 1, whose draws this game no longer takes: expected)");
+  ASSERT_TRUE(std::regex_search(run.err, m, line)) << run.err;
+  // Until the group boards the old draws are the new ones: the play agrees past the first tap.
+  const auto recorded = nlohmann::json::parse(ScratchDir::Read(file));
+  int firstTap = 0;
+  for (const auto& input : recorded["inputs"])
+    if (input.contains("mouse") && firstTap == 0) firstTap = input["frame"].get<int>();
+  ASSERT_GT(firstTap, 0);
+  EXPECT_GT(std::stoi(m[1]), firstTap);
+}
+
 // A level file from a pipe was read a second time for the replay, and the replay held none.
 TEST(RecordFromAPipe, ReplayHoldsTheLevelFileReadOnce) {
   ScratchDir dir;

@@ -36,7 +36,7 @@ TEST(ModelBotPlayTest, EachBotPlaysToAnEndThatTheSeedDecides) {
     for (std::int32_t seed = 1; seed <= 40; ++seed) {
       const PlayResult play = ModelBotPlay::Play(level, seed, settings);
       ASSERT_NE(play.outcome, PlayResult::Outcome::Timeout) << "seed " << seed;
-      EXPECT_LE(play.taps, 18) << "seed " << seed;  // Depot's moves
+      EXPECT_LE(play.taps, level.Spec().moves) << "seed " << seed;
       EXPECT_EQ(play.Won(), play.failureCause.empty()) << "seed " << seed;
       const PlayResult again = ModelBotPlay::Play(level, seed, settings);
       EXPECT_EQ(again.ToJson(), play.ToJson()) << "seed " << seed;
