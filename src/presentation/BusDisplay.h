@@ -27,7 +27,7 @@ class BusDisplay : public Component {
   static constexpr float kBoardingBounce = 0.12f;  // share of the figures' squash the bus gives
   // Braking into the stop the bus dips its nose, deepest as it stops, and rocks back level.
   static constexpr float kArrivalRockDegrees = 5.0f;
-  static constexpr float kArrivalRockDelay = 0.1f;  // seconds after it sets off for the stop
+  static constexpr float kArrivalRockDelay = 0.135f;  // seconds after it sets off for the stop
 
   Ref<WorldText> Seats;
   Ref<SpriteRenderer> Back;  // the counter's disc

@@ -24,7 +24,7 @@ class Animator : public Component {
   static constexpr float kMaxStepPerFrame = 1.0f;  // world units
   static constexpr float kShakeSeconds = 0.45f;    // scaled time
   static constexpr float kSquashSeconds = 0.4f;    // scaled time
-  static constexpr float kRockSeconds = 0.9f;      // scaled time
+  static constexpr float kRockSeconds = 0.7f;      // scaled time
 
   bool KeepStateOnDisable = false;
 

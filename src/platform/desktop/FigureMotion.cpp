@@ -46,7 +46,7 @@ glm::mat4 FigureMotion::Squash(float age, float seconds, float strength) {
 
 namespace {
 
-constexpr float kRockTurnsPerSecond = 1.45f;
+constexpr float kRockTurnsPerSecond = 1.8f;
 
 // The rock's swing before its size: a sine dying out, and faded to nothing at `seconds`.
 float RockSwing(float age, float seconds) {
@@ -58,7 +58,7 @@ float RockSwing(float age, float seconds) {
 
 float FigureMotion::RockPitch(float age, float seconds, float degrees) {
   if (age < 0.0f || seconds <= 0.0f || age >= seconds) return 0.0f;
-  // Deepest a quarter turn in (about 0.17 s), by `degrees`; a fifth of that back up, then still.
+  // Deepest a quarter turn in (about 0.14 s), by `degrees`; a fifth of that back up, then still.
   const float deepest = RockSwing(0.25f / kRockTurnsPerSecond, seconds);
   return -degrees * RockSwing(age, seconds) / deepest;
 }
