@@ -3,16 +3,16 @@
 #include "device/AdditiveSceneLoader.h"
 #include "device/AndroidQualitySettings.h"
 #include "device/CameraFOV.h"
-#include "device/CameraThumbZoom.h"
 #include "device/CanvasOrientationMatch.h"
 #include "device/CustomSpriteOrder.h"
 #include "device/DestroyAfterTime.h"
 #include "device/FrameRateHandler.h"
 #include "device/HideRendererOnPlay.h"
-#include "device/LandscapeCameraFit.h"
+#include "device/LandscapeRect.h"
 #include "device/LookAtCamera.h"
 #include "device/NarrowScreenUIPos.h"
 #include "device/SafeAreaHelper.h"
+#include "device/SceneFraming.h"
 #include "device/SceneSelectionComponent.h"
 #include "device/StartupHandler.h"
 #include "device/UAHandler.h"
@@ -29,7 +29,6 @@ void RegisterDeviceComponents(ComponentRegistry& registry) {
   registry.Register<AndroidQualitySettings>("AndroidQualitySettings");
   registry.Register<StartupHandler>("StartupHandler");
   registry.Register<CameraFOV>("CameraFOV");
-  registry.Register<CameraThumbZoom>("CameraThumbZoom");
   registry.Register<AdditiveSceneLoader>("AdditiveSceneLoader");
   registry.Register<CustomSpriteOrder>("CustomSpriteOrder");
   registry.Register<HideRendererOnPlay>("HideRendererOnPlay");
@@ -38,7 +37,8 @@ void RegisterDeviceComponents(ComponentRegistry& registry) {
   registry.Register<WorldSpaceOverlayUI>("WorldSpaceOverlayUI");
   registry.Register<UAHandler>("UAHandler");
   registry.Register<DestroyAfterTime>("DestroyAfterTime");
-  registry.Register<LandscapeCameraFit>("LandscapeCameraFit");
+  registry.Register<SceneFraming>("SceneFraming");
+  registry.Register<LandscapeRect>("LandscapeRect");
 }
 
 }  // namespace curbside
