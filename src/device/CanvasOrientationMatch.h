@@ -21,7 +21,7 @@ class FieldTable;
 class CanvasOrientationMatch : public Component {
  public:
   float PortraitMatch = 0.0f;   // the canvas's MatchWidthOrHeight on narrow screens [Limit: 0..1]
-  float LandscapeHeight = 1250.0f;  // reference units from top to bottom on a wide screen [Limit: > 0]
+  float LandscapeHeight = 1150.0f;  // reference units from top to bottom on a wide screen [Limit: > 0]
 
   static void Describe(FieldTable<CanvasOrientationMatch>& t);
 
