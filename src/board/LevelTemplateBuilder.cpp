@@ -170,6 +170,12 @@ ObjectTemplate LevelTemplateBuilder::Hint(const LevelFile::TutorialStep& step, i
   hint.components.push_back(MakeComponent("RectTransform", {{"AnchorMin", {0.05, 0.66}},
                                                         {"AnchorMax", {0.95, 0.75}},
                                                         {"SizeDelta", {0, 0}}}));
+  // Sideways, a banner at the top beside the bar's column, so the board keeps the height.
+  hint.components.push_back(MakeComponent("LandscapeRect", {{"AnchorMin", {0, 1}},
+                                                        {"AnchorMax", {1, 1}},
+                                                        {"Pivot", {0.5, 1}},
+                                                        {"AnchoredPosition", {-182, -24}},
+                                                        {"SizeDelta", {-412, 130}}}));
   hint.components.push_back(MakeComponent("Image", {{"Color", Vec(kHintBack)}, {"RaycastTarget", false}}));
   ObjectTemplate label = Node("Label");
   label.components.push_back(MakeComponent("RectTransform", {{"AnchorMin", {0, 0}},

@@ -52,6 +52,7 @@ void SceneFraming::Describe(FieldTable<SceneFraming>& t) {
       .Field("LandscapeYaw", &SceneFraming::LandscapeYaw)
       .Field("PitchMin", &SceneFraming::PitchMin)
       .Field("PitchMax", &SceneFraming::PitchMax)
+      .Field("ComfortSpacing", &SceneFraming::ComfortSpacing)
       .Field("Margin", &SceneFraming::Margin)
       .Field("DockMin", &SceneFraming::DockMin)
       .Field("DockMax", &SceneFraming::DockMax)
@@ -59,7 +60,8 @@ void SceneFraming::Describe(FieldTable<SceneFraming>& t) {
       .Field("FigureHeight", &SceneFraming::FigureHeight)
       .Field("TopBar", &SceneFraming::TopBar)
       .Field("SettingsButton", &SceneFraming::SettingsButton)
-      .Field("StartButton", &SceneFraming::StartButton);
+      .Field("StartButton", &SceneFraming::StartButton)
+      .Field("StartHint", &SceneFraming::StartHint);
 }
 
 float SceneFraming::PixelsPerPoint() const { return engine().screen().Dpi() / kFramingPointsPerInch; }
@@ -130,6 +132,7 @@ PixelRect SceneFraming::TargetRect() const {
   if (RectTransform* gear = SettingsButton.Get(); gear && wide) right = std::min(right, gear->ScreenRect().x);
   for (const Ref<RectTransform>& hint : _hints)
     if (RectTransform* rect = hint.Get()) top = std::min(top, rect->ScreenRect().y);
+  if (RectTransform* hint = StartHint.Get(); Shown(hint)) top = std::min(top, hint->ScreenRect().y);
   if (RectTransform* start = StartButton.Get(); Shown(start)) bottom = std::max(bottom, Top(start->ScreenRect()));
   const float margin = Margin * PixelsPerPoint();
   left += margin;
@@ -183,12 +186,14 @@ SceneFraming::Pose SceneFraming::FitAt(CameraProjection projection, float pitch,
 
 SceneFraming::Pose SceneFraming::Best(const Camera& camera, const PixelRect& target) const {
   CameraProjection projection = camera.Projection();
+  const float comfort = ComfortSpacing * PixelsPerPoint();
   Pose best = FitAt(projection, PitchMin, target);
   float bestSpacing = -1.0f;
   for (float pitch = PitchMin; pitch <= PitchMax + 1e-3f; pitch += kPitchStep) {
     const Pose pose = FitAt(projection, pitch, target);
     projection.SetPose(pose.position, pose.rotation);
     const float spacing = StackSpacing(projection);
+    if (spacing >= comfort) return pose;
     if (spacing > bestSpacing + 1e-3f) {
       bestSpacing = spacing;
       best = pose;

@@ -18,15 +18,17 @@ class LevelHandler;
 class RectTransform;
 
 // Places the main camera so the play area fills the screen between the interface's edges: below
-// the top bar, inside the safe area, above PLAY while the start screen shows it, and clear of the
+// the top bar, inside the safe area, between PLAY and the start hint while the start screen shows
+// them, and clear of the
 // settings button, and below the tutorial's hints on a level that has them. The play area is the
 // level's board (its cells, supply rows left out; BoardMin to BoardMax before a level is loaded),
 // the dock (DockMin to DockMax) and the road where the bus stops (RoadMin to RoadMax; the road
 // beyond it may leave the screen).
 // Upright the camera looks along +z (UprightYaw); held sideways it turns a quarter about the
 // vertical (LandscapeYaw), so the road and dock run down one side and the board fills the rest.
-// The camera tilts between PitchMin and PitchMax, whichever leaves neighbouring stacks at the
-// board's middle furthest apart on screen: a tall screen gets a steeper view that uses its height.
+// The camera tilts between PitchMin and PitchMax: the gentlest tilt that leaves neighbouring
+// stacks at the board's middle ComfortSpacing points apart, or where none does, the tilt that
+// leaves them furthest apart: a tall phone gets a steeper view that uses its height.
 // Only the camera moves, never the world: taps are cast through it, so they land where the player
 // sees them. A change of screen shows in the same frame; the start screen giving way to play eases
 // over about EaseSeconds. Applied every tick, before the frame's taps are cast and it is drawn.
@@ -42,12 +44,14 @@ class SceneFraming : public Component {
   float LandscapeYaw = -90.0f;  // degrees about the vertical, on screens wider than high
   float PitchMin = 62.0f;      // degrees down from level
   float PitchMax = 76.0f;      // degrees down from level
+  float ComfortSpacing = 52.0f;  // points
   float Margin = 8.0f;         // points kept free round the play area
   float EaseSeconds = 0.3f;    // unscaled seconds
   float FigureHeight = 1.0f;   // world units: a passenger's head above its cell
   Ref<RectTransform> TopBar;   // the play area stays below it,
   Ref<RectTransform> SettingsButton;  // clear of it
-  Ref<RectTransform> StartButton;     // and above it while it is shown
+  Ref<RectTransform> StartButton;     // and above it while it is shown,
+  Ref<RectTransform> StartHint;       // and below this while it is shown
 
   static void Describe(FieldTable<SceneFraming>& t);
 

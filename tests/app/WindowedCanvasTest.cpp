@@ -5,8 +5,11 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "app/GameScriptTargets.h"
 #include "app/GameSession.h"
+#include "app/ScriptRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -24,20 +27,19 @@ using testing::ScratchDir;
 using testing::Shot;
 
 // Three magenta signs on world-space canvases, turned to face the camera, behind a one-row
-// board: one above the ground, one under it, and one under it whose graphics carry a
+// board (a blocked cell at the back keeps that ground in the camera's frame): one above the ground, one under it, and one under it whose graphics carry a
 // WorldSpaceOverlayUI (depth test Always) and a white caption. Seen in the real window, the
 // ground hides the plain sign under it and not the other one.
 constexpr const char* kLevel = R"({
   "name": "Look: signs in the scene",
   "handler": {"ItemTypes": 3, "Moves": 5, "ObjectiveAmount": 40},
-  "rows": ["F1  F2  F3"]
+  "rows": [".  .  .  .  .  .  #", ".  .  .  .  .  .  .", ".  .  .  .  .  .  .", ".  .  .  .  .  .  .",
+           ".  .  .  .  .  .  .", "F1  F2  F3  .  .  .  ."]
 })";
-constexpr const char* kScript = R"(wait 0.5
-press start
-wait 0.5
-screenshot {dir}/signs.png
-quit
-)";
+// The camera eases to its place in play over a fraction of a second: the picture and the
+// measure both wait for it.
+constexpr const char* kPlay = "wait 0.5\npress start\nwait 1.5\n";
+constexpr const char* kScript = "screenshot {dir}/signs.png\nquit\n";
 
 nlohmann::json Sign(const std::string& name, float x, float y, bool overlay) {
   nlohmann::json backdrop = {{"name", "Backdrop"},
@@ -79,9 +81,9 @@ class WindowedCanvasTest : public ::testing::Test {
     std::filesystem::copy(std::string(CURBSIDE_SOURCE_DIR) + "/levels", dir_ / "levels",
                           std::filesystem::copy_options::recursive);
     nlohmann::json scene = nlohmann::json::parse(ScratchDir::Read(dir_ / "levels/scene.json"));
-    scene["objects"].push_back(Sign("Above", 0.2f, 0.6f, false));
-    scene["objects"].push_back(Sign("Under", 2.4f, -0.6f, false));
-    scene["objects"].push_back(Sign("UnderOver", 4.6f, -0.6f, true));
+    scene["objects"].push_back(Sign("Above", 1.0f, 0.6f, false));
+    scene["objects"].push_back(Sign("Under", 3.2f, -0.6f, false));
+    scene["objects"].push_back(Sign("UnderOver", 5.4f, -0.6f, true));
     ScratchDir::Write(dir_ / "levels/scene.json", scene.dump(2));
     ScratchDir::Write(dir_ / "signs.json", kLevel);
     ScratchDir::Write(dir_ / "signs.txt", "");
@@ -97,7 +99,11 @@ class WindowedCanvasTest : public ::testing::Test {
     GameSession session(options);
     DataErrors errors;
     ASSERT_TRUE(session.Boot(errors)) << errors.Joined();
-    for (int i = 0; i < 3; ++i) session.Frame(1.0 / 60.0);
+    std::vector<ScriptAction> actions;
+    ASSERT_TRUE(ParseScript(kPlay, "signs", actions, errors)) << errors.Joined();
+    ScriptRunner runner(std::move(actions), 0.0);
+    GameScriptTargets targets(session.engine(), &session);
+    while (runner.BeforeFrame(session.engine(), targets)) session.Frame(1.0 / 60.0);
     Engine& engine = session.engine();
     screen_ = engine.screen().Size();
     const Camera* camera = Camera::Main(engine);
@@ -117,7 +123,7 @@ class WindowedCanvasTest : public ::testing::Test {
   }
 
   ::testing::AssertionResult Run() {
-    std::string script = kScript;
+    std::string script = std::string(kPlay) + kScript;
     script.replace(script.find("{dir}"), 5, dir_.Path().string());
     ScratchDir::Write(dir_ / "signs.txt", script);
     const std::string command = testing::OnVirtualDisplay(
