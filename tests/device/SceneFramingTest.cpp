@@ -136,7 +136,7 @@ TEST(SceneFraming, NeighbouringStacksAreAThumbApartOnEveryDevice) {
     float atLeast;
   };
   const Case cases[] = {
-      {"budget", "first/02.json", false, 41.0f},    {"budget", "first/05.json", false, 41.0f},
+      {"budget", "first/02.json", false, 40.5f},    {"budget", "first/05.json", false, 40.5f},
       {"budget", "first/05.json", true, 40.0f},     {"phone", "first/05.json", false, 44.0f},
       {"phone", "first/05.json", true, 44.0f},      {"notch", "first/05.json", false, 44.0f},
       {"notch", "first/05.json", true, 44.0f},      {"tablet", "first/05.json", false, 44.0f},

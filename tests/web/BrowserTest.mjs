@@ -207,6 +207,21 @@ test('a phone plays a level by touch offline after one visit; a second tab waits
   assert.equal(turned.width, 844 * phone.deviceScaleFactor);
   assert.equal(turned.safe_area.x, 44 * phone.deviceScaleFactor);
   assert.equal(turned.safe_area.width, turned.width - 44 * phone.deviceScaleFactor);
+
+  // Sideways the board stands beside the road and dock: neighbouring stacks a thumb (44 CSS px)
+  // apart, and a touch on one is taken there.
+  await page.evaluate(() => window.curbside.run('press start'));
+  const sideways = await waitFor((s) => s.state === 'Playing', 'play to start sideways');
+  await page.waitForFunction(() => window.curbside.boardQuiet(), null, { timeout: frameTimeout });
+  await page.waitForTimeout(500);
+  const turnedStacks = await page.evaluate(() => window.curbside.pickableStacks());
+  assert.ok(turnedStacks.length > 1, 'stacks that may be tapped sideways');
+  let closest = Infinity;
+  for (const [i, a] of turnedStacks.entries())
+    for (const b of turnedStacks.slice(i + 1)) closest = Math.min(closest, Math.hypot(a.x - b.x, a.y - b.y));
+  assert.ok(closest >= 44, `stacks ${closest.toFixed(1)} CSS px apart sideways`);
+  await page.touchscreen.tap(turnedStacks[0].x, turnedStacks[0].y);
+  await waitFor((s) => s.level.moves === sideways.level.moves - 1, 'the sideways touch to spend a move');
   await page.screenshot({ path: path.join(out, 'phone-landscape.png') });
 
 
