@@ -29,7 +29,8 @@ PixelRect FrameFit::ScreenBounds(const CameraProjection& projection, std::span<c
   return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
-glm::vec3 FrameFit::PositionFor(CameraProjection projection, std::span<const glm::vec3> points, const PixelRect& target) {
+glm::vec3 FrameFit::PositionFor(CameraProjection projection, std::span<const glm::vec3> points, const PixelRect& target,
+                                 glm::vec2 align) {
   if (points.empty() || !(target.width > 1.0f) || !(target.height > 1.0f)) return projection.Position();
   const glm::vec3 centre = Centroid(points);
   // Start where the camera looks at the points' middle from its given distance.
@@ -41,8 +42,9 @@ glm::vec3 FrameFit::PositionFor(CameraProjection projection, std::span<const glm
     const PixelRect shown = ScreenBounds(projection, points);
     if (!(shown.width > 0.0f) && !(shown.height > 0.0f)) break;
     const float depth = std::max(glm::dot(centre - position, projection.Forward()), 0.1f);
-    // Slide sideways so the points' middle meets the target's, at the depth of their centre.
-    const glm::vec2 off = shown.Center() - target.Center();
+    // Slide sideways so the points sit where `align` puts them, at the depth of their centre.
+    const glm::vec2 slack = target.Size() - shown.Size();
+    const glm::vec2 off = shown.Min() - (target.Min() + glm::max(slack, glm::vec2(0.0f)) * align);
     const float unitsPerPixel = depth / pixelsPerUnitAtOne;
     position += (projection.Right() * off.x + projection.Up() * off.y) * unitsPerPixel;
     // Then come closer or back off by how much they over- or under-fill it.

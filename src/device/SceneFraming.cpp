@@ -72,28 +72,30 @@ void SceneFraming::TakeLevel() {
   if (!level && _levelsTaken > 0 && !_hadLevel) return;  // still none
   _hadLevel = level != nullptr;
   _level = level;
-  _hints.clear();
   ++_levelsTaken;
   _boardMin = BoardMin;
   _boardMax = BoardMax;
+  _hints.clear();
   if (!level) return;
+  TakeBoard(level->gameObject());
+  if (const TutorialHandler* tutorial = level->gameObject().GetComponentInChildren<TutorialHandler>(true))
+    for (const TutorialHandler::TutorialStep& step : tutorial->TutorialSteps)
+      if (GameObject* hint = step.UI.Get()) _hints.push_back(hint->GetComponent<RectTransform>());
+}
+
+void SceneFraming::TakeBoard(const GameObject& level) {
   glm::vec3 low(1e9f), high(-1e9f);
   auto take = [&](const Transform& cell) {
     low = glm::min(low, cell.Position() - glm::vec3(0.5f, 0.0f, 0.5f));
     high = glm::max(high, cell.Position() + glm::vec3(0.5f, 0.0f, 0.5f));
   };
-  const GameObject& root = level->gameObject();
-  for (ItemContainer* stack : root.GetComponentsInChildren<ItemContainer>(true))
+  for (ItemContainer* stack : level.GetComponentsInChildren<ItemContainer>(true))
     if (!stack->OffScreen) take(stack->transform());
-  for (GridExitComponent* exit : root.GetComponentsInChildren<GridExitComponent>(true)) take(exit->transform());
-  for (GridBlockComponent* block : root.GetComponentsInChildren<GridBlockComponent>(true)) take(block->transform());
-  if (low.x > high.x) return;
+  for (GridExitComponent* exit : level.GetComponentsInChildren<GridExitComponent>(true)) take(exit->transform());
+  for (GridBlockComponent* block : level.GetComponentsInChildren<GridBlockComponent>(true)) take(block->transform());
+  if (low.x > high.x) return;  // no cells: the data box stands
   _boardMin = glm::vec3(low.x, 0.0f, low.z);
   _boardMax = glm::vec3(high.x, FigureHeight, high.z);
-  _hints.clear();
-  if (const TutorialHandler* tutorial = root.GetComponentInChildren<TutorialHandler>(true))
-    for (const TutorialHandler::TutorialStep& step : tutorial->TutorialSteps)
-      if (GameObject* hint = step.UI.Get()) _hints.push_back(hint->GetComponent<RectTransform>());
 }
 
 std::vector<glm::vec3> SceneFraming::PlayArea() const {
@@ -143,11 +145,19 @@ PixelRect SceneFraming::TargetRect() const {
 }
 
 float SceneFraming::StackSpacing(const CameraProjection& projection) const {
-  const glm::vec3 middle = (_boardMin + glm::vec3(_boardMax.x, 0.0f, _boardMax.z)) * 0.5f;
+  // The board's corner cells and its middle: wherever the perspective brings stacks closest.
+  const float left = _boardMin.x + 0.5f, right = _boardMax.x - 0.5f;
+  const float front = _boardMin.z + 0.5f, back = _boardMax.z - 0.5f;
+  const glm::vec3 cells[] = {{left, 0.0f, front}, {right, 0.0f, front}, {left, 0.0f, back}, {right, 0.0f, back},
+                             {(left + right) * 0.5f, 0.0f, (front + back) * 0.5f}};
   const glm::vec3 dx(0.5f, 0.0f, 0.0f), dz(0.0f, 0.0f, 0.5f);
-  const float across = glm::distance(Flat(projection.WorldToScreenPoint(middle + dx)), Flat(projection.WorldToScreenPoint(middle - dx)));
-  const float along = glm::distance(Flat(projection.WorldToScreenPoint(middle + dz)), Flat(projection.WorldToScreenPoint(middle - dz)));
-  return std::min(across, along);
+  auto apart = [&](glm::vec3 a, glm::vec3 b) {
+    return glm::distance(Flat(projection.WorldToScreenPoint(a)), Flat(projection.WorldToScreenPoint(b)));
+  };
+  float closest = 1e30f;
+  for (const glm::vec3& cell : cells)
+    closest = std::min({closest, apart(cell - dx, cell + dx), apart(cell - dz, cell + dz)});
+  return closest;
 }
 
 SceneFraming::Pose SceneFraming::FitAt(CameraProjection projection, float pitch, PixelRect target) const {
@@ -155,7 +165,9 @@ SceneFraming::Pose SceneFraming::FitAt(CameraProjection projection, float pitch,
   const glm::quat rotation = Turn(wide ? LandscapeYaw : UprightYaw, pitch);
   projection.SetPose(projection.Position(), rotation);
   const std::vector<glm::vec3> area = PlayArea();
-  glm::vec3 position = FrameFit::PositionFor(projection, area, target);
+  // Upright, room to spare goes above the board, so the stacks stay near the thumb.
+  const glm::vec2 align(0.5f, wide ? 0.5f : 0.0f);
+  glm::vec3 position = FrameFit::PositionFor(projection, area, target, align);
   RectTransform* gear = SettingsButton.Get();
   if (!gear) return {position, rotation};
   // Where the board runs under the settings button, the target gives up the side the button is
@@ -179,7 +191,7 @@ SceneFraming::Pose SceneFraming::FitAt(CameraProjection projection, float pitch,
       target.width = std::max(reach - target.x, 1.0f);
     else
       target.height = std::max(reach - target.y, 1.0f);
-    position = FrameFit::PositionFor(projection, area, target);
+    position = FrameFit::PositionFor(projection, area, target, align);
   }
   return {position, rotation};
 }

@@ -27,7 +27,7 @@ class RectTransform;
 // Upright the camera looks along +z (UprightYaw); held sideways it turns a quarter about the
 // vertical (LandscapeYaw), so the road and dock run down one side and the board fills the rest.
 // The camera tilts between PitchMin and PitchMax: the gentlest tilt that leaves neighbouring
-// stacks at the board's middle ComfortSpacing points apart, or where none does, the tilt that
+// stacks everywhere on the board ComfortSpacing points apart, or where none does, the tilt that
 // leaves them furthest apart: a tall phone gets a steeper view that uses its height.
 // Only the camera moves, never the world: taps are cast through it, so they land where the player
 // sees them. A change of screen shows in the same frame; the start screen giving way to play eases
@@ -69,12 +69,14 @@ class SceneFraming : public Component {
 
   // Reads the board's extent and the tutorial's hints off a newly loaded level.
   void TakeLevel();
+  // The extent of the level's cells (supply rows left out), their heads included.
+  void TakeBoard(const GameObject& level);
   std::vector<glm::vec3> PlayArea() const;
   // The board's top edges, sampled: they must stay clear of the settings button.
   std::vector<glm::vec3> BoardOutline() const;
   Pose Best(const Camera& camera, const PixelRect& target) const;
   Pose FitAt(CameraProjection projection, float pitch, PixelRect target) const;
-  // Screen pixels between neighbouring stacks at the board's middle, the closer of the two ways.
+  // Screen pixels between the closest neighbouring stacks of the board, either way.
   float StackSpacing(const CameraProjection& projection) const;
   float PixelsPerPoint() const;
 

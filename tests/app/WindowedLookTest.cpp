@@ -110,6 +110,7 @@ std::string WithDir(std::string text, const std::string& dir) {
 struct Layout {
   glm::vec2 screen{0.0f};
   PixelRect hint, badge, settingsButton, soundToggle, hapticsToggle, symbolsToggle, board, busSign;
+  PixelRect busSignAtStart;  // the camera frames the start screen a little differently
   std::vector<PixelRect> dockSlots;
 };
 
@@ -143,8 +144,19 @@ void MeasureLayout(const std::string& device, const std::filesystem::path& dir, 
   layout.hapticsToggle = RectOf(events.FindButton("toggle-haptics", true));
   layout.symbolsToggle = RectOf(events.FindButton("toggle-symbols", true));
 
+  auto signRect = [&engine] {
+    const Camera* camera = Camera::Main(engine);
+    const float cell = std::abs(camera->WorldToScreenPoint({1, 0, 0}).x - camera->WorldToScreenPoint({0, 0, 0}).x);
+    PixelRect rect;
+    for (ColorSymbol* symbol : engine.scenes().FindObjectsOfType<ColorSymbol>())
+      if (symbol->gameObject().Name() == "SignSymbol")
+        rect = Around(camera->WorldToScreenPoint(symbol->transform().Position()), cell * 0.3f);
+    return rect;
+  };
+  layout.busSignAtStart = signRect();
+
   std::vector<ScriptAction> actions;
-  ASSERT_TRUE(ParseScript("press start\nwait 1\n", "layout", actions, errors));
+  ASSERT_TRUE(ParseScript("press start\nwait 2\n", "layout", actions, errors));
   ScriptRunner runner(std::move(actions), 0.0);
   GameScriptTargets targets(engine);
   while (runner.BeforeFrame(engine, targets)) session.Frame(1.0 / 60.0);
@@ -161,9 +173,7 @@ void MeasureLayout(const std::string& device, const std::filesystem::path& dir, 
   layout.board = {low.x, low.y, high.x - low.x, high.y - low.y};
   for (const auto& slot : DockComponent::Instance()->GetDockItems())
     layout.dockSlots.push_back(Around(camera->WorldToScreenPoint(slot.Slot->transform().Position()), cell * 0.6f));
-  for (ColorSymbol* symbol : engine.scenes().FindObjectsOfType<ColorSymbol>())
-    if (symbol->gameObject().Name() == "SignSymbol")
-      layout.busSign = Around(camera->WorldToScreenPoint(symbol->transform().Position()), cell * 0.3f);
+  layout.busSign = signRect();
   SafeAreaHelper::ResetSharedState();
 }
 
@@ -283,7 +293,7 @@ TEST_P(WindowedLookTest, ScreensIconsAndSymbolsShowWhereTheyShould) {
   if (boarding.rows.empty()) return;
   EXPECT_GT(boarding.Share(l.busSign, White), 0.15) << "the sign's symbol";
   EXPECT_GT(boarding.Share(l.busSign, Dark), 0.05) << "and its rim";
-  EXPECT_LT(start.Share(l.busSign, White), 0.05) << "no symbol before the setting is on";
+  EXPECT_LT(start.Share(l.busSignAtStart, White), 0.05) << "no symbol before the setting is on";
   EXPECT_GT(boarding.Share(l.board, White), start.Share(l.board, White) + 0.02) << "symbols on the heads";
 
   // A full dock: each slot holds the colour sent there, in the order of the taps.
