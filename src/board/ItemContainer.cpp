@@ -233,14 +233,10 @@ void ItemContainer::DrawCloseUp(ItemComponent& passenger, glm::vec3 to, float de
   Animator* animator = passenger.GetAnimator();
   if (!animator) return;
   const float start = time().TimeSinceLevelLoad() + delay;
-  DrawnGlide glide{passenger.transform().Position(), to, start + std::clamp(lag, 0.0f, kCloseUpMaxLag),
-                   start + kSlideSeconds, Ease::OutBack, false};
-  // Moved on again within the same close-up (two gaps ahead): it glides from where it stood.
-  if (const DrawnGlide* earlier = animator->CurrentGlide(); earlier && earlier->end == glide.end) {
-    glide.from = earlier->from;
-    glide.start = std::min(glide.start, earlier->start);
-  }
-  animator->Glide(glide);
+  // Moved on twice in one close-up (two gaps ahead), the later glide starts from where the
+  // earlier one would have it then: where the passenger stood.
+  animator->Glide({passenger.transform().Position(), to, start + std::clamp(lag, 0.0f, kCloseUpMaxLag),
+                   start + kSlideSeconds, Ease::OutBack, false});
 }
 
 void ItemContainer::DebugStack() const {

@@ -59,9 +59,26 @@ float Animator::RockAge() const {
   return age >= 0.0f && age < kRockSeconds ? age : -1.0f;
 }
 
+void Animator::Glide(DrawnGlide glide) {
+  const float now = time().TimeSinceLevelLoad();
+  if (_glide && _glide->start > now) {
+    glide.from = _handOver ? _handOver->At(glide.start) : _glide->from;
+    glide.hiddenBefore = glide.hiddenBefore || (_handOver ? _handOver->Hidden(glide.start) : _glide->hiddenBefore);
+  } else if (_glide && _glide->Places(now) && glide.start > now) {
+    _handOver = _glide;
+    glide.from = _handOver->At(glide.start);
+    glide.hiddenBefore = glide.hiddenBefore || _handOver->Hidden(glide.start);
+  } else {
+    _handOver.reset();
+  }
+  _glide = glide;
+}
+
 const DrawnGlide* Animator::CurrentGlide() const {
-  if (!_glide || !_glide->Places(time().TimeSinceLevelLoad())) return nullptr;
-  return &*_glide;
+  if (!_glide) return nullptr;
+  const float now = time().TimeSinceLevelLoad();
+  if (_handOver && now < _glide->start) return &*_handOver;
+  return _glide->Places(now) ? &*_glide : nullptr;
 }
 
 glm::vec3 Animator::GlideOffset() const {

@@ -54,9 +54,12 @@ class Animator : public Component {
   // Seconds since the rock began while it lasts (below kRockSeconds), else a negative number.
   float RockAge() const;
   // Draws the figure along `glide` instead of where its object is, until the glide ends (see
-  // DrawnGlide); a later glide replaces it.
-  void Glide(const DrawnGlide& glide) { _glide = glide; }
-  // The glide that places the figure now, if any.
+  // DrawnGlide). A glide under way goes on until the new one starts, which sets off from where
+  // that one has got to (a refill moved on before it has landed); one not yet under way is
+  // replaced, and the new one sets off where it would have (a stack moved on twice at once).
+  void Glide(DrawnGlide glide);
+  // The glide that places the figure now, if any: the newest, or before it starts the one it
+  // took over from (which holds the figure where it ended).
   const DrawnGlide* CurrentGlide() const;
   // How far from its object the glide draws the figure now (zero without one), and its scale
   // (0 while the glide hides it, else 1).
@@ -85,6 +88,7 @@ class Animator : public Component {
   float _rockStart = -1.0f;  // the same
   float _rockDegrees = 0.0f;
   std::optional<DrawnGlide> _glide;
+  std::optional<DrawnGlide> _handOver;  // what places the figure before _glide starts
   glm::vec3 _drawOffset{0.0f}, _drawOffsetTarget{0.0f};
   float _drawScale = 1.0f, _drawScaleTarget = 1.0f;
 };

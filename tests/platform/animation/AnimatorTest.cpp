@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "platform/animation/Animator.h"
 #include "support/EngineHarness.h"
 
@@ -63,6 +65,49 @@ TEST(Animator, CountsTheGroundCoveredButNotAPlacementOrAClimb) {
   object->transform().SetPosition({21, 3, 4});
   h.Frames(1);
   EXPECT_NEAR(animator->Travelled(), 5.5, 1e-4);
+}
+
+// Where the figure is drawn: its object's place moved by the glide.
+glm::vec3 Drawn(const Animator& animator) { return animator.transform().Position() + animator.GlideOffset(); }
+
+// A refill moved on before it has landed: its drop goes on, then it waits where the drop ended
+// (wherever its object is meanwhile), and the next glide sets off from there without a jump.
+TEST(Animator, AGlideUnderWayHandsOverToTheNextWhereItHasGotTo) {
+  testing::EngineHarness h;
+  GameObject* object = h.NewScene().CreateGameObject("Passenger");
+  auto* animator = object->AddComponent<Animator>();
+  const float t0 = h.E().time().TimeSinceLevelLoad();
+  animator->Glide({{0, 2, 0}, {0, 0, 0}, t0, t0 + 0.4f, Ease::Linear, true});
+  h.Seconds(0.2);
+  const float t1 = h.E().time().TimeSinceLevelLoad();
+  animator->Glide({{9, 9, 9}, {0, 0, -1}, t1 + 0.3f, t1 + 0.6f, Ease::Linear, false});
+  EXPECT_NEAR(Drawn(*animator).y, 1.0f, 0.05f) << "the drop goes on";
+
+  object->transform().SetPosition({0, 0, 5});  // the object slides elsewhere meanwhile
+  h.Seconds(0.25);
+  EXPECT_EQ(Drawn(*animator), glm::vec3(0, 0, 0)) << "landed, it waits where the drop ended";
+  const glm::vec3 before = Drawn(*animator);
+  h.Frames(4);
+  EXPECT_LT(glm::distance(Drawn(*animator), before), 0.1f) << "sets off from there";
+  EXPECT_LT(Drawn(*animator).z, 0.0f);
+  h.Seconds(0.4);
+  EXPECT_EQ(animator->CurrentGlide(), nullptr);
+  EXPECT_EQ(Drawn(*animator), glm::vec3(0, 0, 5));
+}
+
+TEST(Animator, AGlideNotYetUnderWayIsReplacedAndItsStartKept) {
+  testing::EngineHarness h;
+  GameObject* object = h.NewScene().CreateGameObject("Passenger");
+  object->transform().SetPosition({1, 0, 3});
+  auto* animator = object->AddComponent<Animator>();
+  const float t0 = h.E().time().TimeSinceLevelLoad();
+  animator->Glide({{1, 0, 3}, {1, 0, 2}, t0 + 0.3f, t0 + 0.5f, Ease::OutBack, false});
+  animator->Glide({{1, 0, 2}, {1, 0, 1}, t0 + 0.35f, t0 + 0.5f, Ease::OutBack, false});
+  ASSERT_NE(animator->CurrentGlide(), nullptr);
+  EXPECT_EQ(animator->CurrentGlide()->from, glm::vec3(1, 0, 3)) << "from where it stands";
+  EXPECT_EQ(animator->CurrentGlide()->to, glm::vec3(1, 0, 1));
+  EXPECT_FLOAT_EQ(animator->CurrentGlide()->start, t0 + 0.35f);
+  EXPECT_EQ(Drawn(*animator), glm::vec3(1, 0, 3)) << "held there until it starts";
 }
 
 }  // namespace
