@@ -183,6 +183,31 @@ TEST(MovesCountUpSteps, LandOnTheTotalRiseEveryStepAndStayWithinTheCap) {
   }
 }
 
+class WinOnEveryDevice : public ScenarioTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WinOnEveryDevice, TheWinningBusIsOutOfViewBeforeItGoes) {
+  const DeviceProfile* device = DeviceProfileTable::Find(GetParam());
+  ASSERT_NE(device, nullptr);
+  ScenarioHarness* game = StartLevel("OneBus.json", std::nullopt, *device);
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->Play("tap 1 0"));
+  ASSERT_TRUE(game->RunUntil([&] { return game->CurrentBus() && game->CurrentBus()->ReadyToLeave(); }, 600, "the bus fills"));
+  const Ref<BusComponent> winner = game->CurrentBus();
+  const glm::vec2 screen = game->E().screen().Size();
+  bool onScreen = true;
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        if (const BusComponent* bus = winner.Get())
+          onScreen = Overlap(BusOnScreen(game->E(), *bus), {0.0f, 0.0f, screen.x, screen.y});
+        return !winner;
+      },
+      600, "the bus is gone"));
+  EXPECT_FALSE(onScreen) << "the bus vanished in view";
+  EXPECT_TRUE(Level(*game).IsCompleted());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, WinOnEveryDevice, ::testing::Values("phone", "notch", "tablet", "landscape", "budget"));
+
 class FailureOnEveryDevice : public ScenarioTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FailureOnEveryDevice, PanelAndRestartButtonLeaveTheUnfilledBusInView) {
