@@ -23,8 +23,7 @@ class UIHandler : public Component {
  public:
   static constexpr float kCompleteHapticsLevel = 0.075f;  // haptics output level once a level is won
   static constexpr float kConfettiDelay = 0.1f;           // s, scaled
-  // s after the confetti, scaled: the counter's flight and the confetti have the screen first
-  static constexpr float kCompleteScreenDelay = 0.9f;
+  static constexpr float kCompleteScreenDelay = 0.6f;     // s after the confetti, scaled
   static constexpr float kFailScreenDelay = 0.7f;         // s before LevelFailScreenDelay, scaled
   static constexpr float kRestartButtonDelay = 0.5f;      // s after the failure screen, scaled
   static constexpr int kWinStreakFromLevel = 20;          // saved CurrentLevel from which wins count

@@ -123,9 +123,8 @@ TEST_F(UIHandlerTest, TwoFailuresAfterACompletionLeaveTwoFailures) {
   ExpectSaved({21, 2, 0});
 }
 
-// The screen waits a second: the last bus is seen off, the count flies to the top bar and the
-// confetti falls first. Meanwhile a cover keeps taps off the board.
-TEST_F(UIHandlerTest, CompletionCelebratesAfterATenthAndShowsTheScreenASecondAfterTheWin) {
+// Meanwhile a cover keeps taps off the board.
+TEST_F(UIHandlerTest, CompletionCelebratesAfterATenthAndShowsTheScreenSixTenthsLater) {
   Start();
   EXPECT_FALSE(Shown(kTapShield));
   SendCompleted();
@@ -143,10 +142,10 @@ TEST_F(UIHandlerTest, CompletionCelebratesAfterATenthAndShowsTheScreenASecondAft
   EXPECT_EQ(SoundsPlayed("Victory"), 1);
   EXPECT_FALSE(Shown(kCompleteScreen));
 
-  h_.Frames(50);  // 0.95 s
+  h_.Frames(31);  // 0.633 s
   EXPECT_FALSE(Shown(kCompleteScreen));
   EXPECT_FALSE(Press("continue"));
-  h_.Frames(5);  // 1.05 s (and the frame of the press)
+  h_.Frames(7);  // 0.767 s (and the frame of the press)
   EXPECT_TRUE(Shown(kCompleteScreen));
   EXPECT_TRUE(Shown(kCompletePanel));
   EXPECT_TRUE(Shown(kCompleteBanner));
@@ -211,7 +210,7 @@ TEST_F(UIHandlerTest, OpenSettingsScreenFreezesTheEndOfLevelSequenceUntilItIsClo
     std::function<void()> send;
     const char* screen;
     double screenAt;  // s after the event
-  } cases[] = {{"completion", SendCompleted, kCompleteScreen, 1.0}, {"failure", SendFailed, kFailureScreen, 0.9}};
+  } cases[] = {{"completion", SendCompleted, kCompleteScreen, 0.7}, {"failure", SendFailed, kFailureScreen, 0.9}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Start();
@@ -399,7 +398,7 @@ TEST_F(UIHandlerTest, ContinueAfterACompletionLoadsTheNextLevel) {
   ASSERT_TRUE(Press("start"));
   SendCompleted();
   EXPECT_FALSE(Press("continue")) << "the completion screen is not up yet";
-  h_.Seconds(1.1);
+  h_.Seconds(0.8);
   ASSERT_TRUE(Press("continue"));
   EXPECT_EQ(continues.events.size(), 1u);
 

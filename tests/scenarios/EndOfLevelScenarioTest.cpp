@@ -89,7 +89,7 @@ TEST_F(EndOfLevelScenario, WinShowsThePanelOnlyOnceNoBusIsInViewAndTakesNoTapUnt
     }
     EXPECT_EQ(controls.LastClick(), lastPick) << "a tap after the win was taken, frame " << frame;
   }
-  EXPECT_GE(game->E().time().TimeSinceLevelLoad() - wonAt, 0.95f) << "the celebration had less than a second";
+  EXPECT_GE(game->E().time().TimeSinceLevelLoad() - wonAt, 0.65f) << "the panel came before the celebration's 0.7 s";
   EXPECT_EQ(controls.RunningDispatches(), 0);
 
   // The bus that won has driven off; the one the stop sent since is not shown.
