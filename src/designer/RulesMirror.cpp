@@ -72,11 +72,24 @@ void RulesMirror::OnBotTap(const ItemContainer& stack) {
   if (!difference_.empty()) return;
   ++taps_;
   if (std::string d = Compare(); !d.empty()) {
-    difference_ = fmt::format("before tap {}: {}", taps_, d);
+    difference_ = fmt::format("before tap {}: {}{}", taps_, d, lastTap_);
     return;
   }
   const GridPosition pos = stack.GetGridPos();
+  const bool busFullBefore = state_.bus.full;
   const rules::TapEvents events = rules::Rules::Tap(level_, state_, level_.CellAt(pos.x, pos.y));
+  const char* whereTo = events.destination == rules::Destination::Bus    ? "the bus"
+                        : events.destination == rules::Destination::Dock ? "the dock"
+                                                                         : "nowhere";
+  std::string left;
+  for (int i = 0; i < events.departureCount; ++i) {
+    const auto& d = events.departures[static_cast<std::size_t>(i)];
+    left += fmt::format("{}{} {} (next {}, {} from the dock)", i ? "; " : ": ", ColourName(d.colour), d.passengers,
+                        ColourName(d.next), d.boardedFromDock);
+  }
+  lastTap_ = fmt::format(" (after a group of {} {} to {}{}, {} bus{} left{}, next tap {:.2f} s on)", events.groupSize,
+                         ColourName(events.colour), whereTo, busFullBefore ? " while a full bus counted down" : "",
+                         events.departureCount, events.departureCount == 1 ? "" : "es", left, events.seconds);
   if (events.Refused())
     difference_ = fmt::format("tap {} at ({}, {}): refused by the model ({})", taps_, pos.x, pos.y,
                               rules::RefusalName(events.refused));

@@ -36,6 +36,7 @@ class RulesMirror {
   const rules::RulesLevel& level_;
   rules::RulesState state_;
   std::string difference_;
+  std::string lastTap_;  // what the model made of the tap before, for the difference's note
   int taps_ = 0;
 };
 

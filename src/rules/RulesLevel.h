@@ -43,7 +43,7 @@ struct RulesScene {
   // the dispatch keeps the turn going until the next bus (0.95 s later: the countdown left, the
   // drive away, the drive in) has been filled from the dock and has left too. Fitted to the
   // scene's plays; the agreement script measures what it misses.
-  float nextBusAfterDispatch = 1.1f;
+  float nextBusAfterDispatch = 1.15f;
 };
 
 // A level as the model plays it: the board's fixed layout, the level handler's tuning and the

@@ -209,7 +209,7 @@ void RulesTurn::LeaveWhileFull(bool always) {
   // group to the dock far enough.
   const RulesScene& scene = level_.Scene();
   const bool stillWalking =
-      busFullBefore_ && events_.toDock > 0 && quietSeconds_ > scene.nextBusAfterDispatch;
+      busFullBefore_ && events_.toDock + events_.turnedAway > 0 && quietSeconds_ > scene.nextBusAfterDispatch;
   int leaving = always ? INT32_MAX : (stillWalking ? 2 : 1);
   // When each bus is gone, counted from the dispatch: a bus counting down before the tap that
   // the group does not board leaves as its countdown ends; else once the group is in.
@@ -273,7 +273,11 @@ float RulesTurn::QuietSeconds() const {
   if (events_.destination == Destination::Bus) return scene.quietAfterBus + scene.quietPerUnit * WalkLength(scene.stopX, scene.stopZ);
   if (events_.destination == Destination::Dock && events_.toDock + events_.turnedAway > 0) {
     const float slotX = scene.slotX[static_cast<std::size_t>(std::max(events_.dockSlot, 0))];
-    return scene.quietAfter + scene.quietPerUnit * WalkLength(slotX, scene.slotZ);
+    float longest = WalkLength(slotX, scene.slotZ);
+    // Those a full slot turns away walk on to the nearer exit.
+    if (events_.turnedAway > 0)
+      longest = std::max(longest, std::min(WalkLength(scene.exitX[0], scene.slotZ), WalkLength(scene.exitX[1], scene.slotZ)));
+    return scene.quietAfter + scene.quietPerUnit * longest;
   }
   // Nobody walks: the first look comes after half the dispatch delay.
   int minY = INT32_MAX;
