@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameScriptTargets.h"
 #include "app/GameSession.h"
-#include "app/ScriptRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -18,6 +16,7 @@
 #include "support/ScratchDir.h"
 #include "support/ScreenShot.h"
 #include "support/VirtualDisplay.h"
+#include "support/SessionScript.h"
 
 namespace curbside {
 namespace {
@@ -99,11 +98,7 @@ class WindowedCanvasTest : public ::testing::Test {
     GameSession session(options);
     DataErrors errors;
     ASSERT_TRUE(session.Boot(errors)) << errors.Joined();
-    std::vector<ScriptAction> actions;
-    ASSERT_TRUE(ParseScript(kPlay, "signs", actions, errors)) << errors.Joined();
-    ScriptRunner runner(std::move(actions), 0.0);
-    GameScriptTargets targets(session.engine(), &session);
-    while (runner.BeforeFrame(session.engine(), targets)) session.Frame(1.0 / 60.0);
+    ASSERT_TRUE(testing::PlaySessionScript(session, kPlay, "signs"));
     Engine& engine = session.engine();
     screen_ = engine.screen().Size();
     const Camera* camera = Camera::Main(engine);

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameScriptTargets.h"
 #include "app/GameSession.h"
-#include "app/ScriptRunner.h"
 #include "device/SafeAreaHelper.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
@@ -26,6 +24,7 @@
 #include "support/ScreenShot.h"
 #include "support/VirtualDisplay.h"
 #include "support/WorldSpriteBounds.h"
+#include "support/SessionScript.h"
 #include "transport/DockComponent.h"
 
 namespace curbside {
@@ -155,11 +154,7 @@ void MeasureLayout(const std::string& device, const std::filesystem::path& dir, 
   };
   layout.busSignAtStart = signRect();
 
-  std::vector<ScriptAction> actions;
-  ASSERT_TRUE(ParseScript("press start\nwait 2\n", "layout", actions, errors));
-  ScriptRunner runner(std::move(actions), 0.0);
-  GameScriptTargets targets(engine);
-  while (runner.BeforeFrame(engine, targets)) session.Frame(1.0 / 60.0);
+  ASSERT_TRUE(testing::PlaySessionScript(session, "press start\nwait 2\n", "layout"));
   const Camera* camera = Camera::Main(engine);
   ASSERT_NE(camera, nullptr);
   const float cell = std::abs(camera->WorldToScreenPoint({1, 0, 0}).x - camera->WorldToScreenPoint({0, 0, 0}).x);

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameScriptTargets.h"
 #include "app/GameSession.h"
-#include "app/ScriptRunner.h"
 #include "board/ItemContainer.h"
 #include "board/ItemTypesEnum.h"
 #include "device/SafeAreaHelper.h"
@@ -23,6 +21,7 @@
 #include "support/ScratchDir.h"
 #include "support/ScreenShot.h"
 #include "support/VirtualDisplay.h"
+#include "support/SessionScript.h"
 #include "transport/BusComponent.h"
 #include "transport/BusStopComponent.h"
 
@@ -81,11 +80,7 @@ void MeasureBoard(const std::filesystem::path& dir, Board& board) {
   DataErrors errors;
   ASSERT_TRUE(session.Boot(errors)) << errors.Joined();
   Engine& engine = session.engine();
-  std::vector<ScriptAction> actions;
-  ASSERT_TRUE(ParseScript("wait 0.5\npress start\nwait 1.5\n", "layout", actions, errors));
-  ScriptRunner runner(std::move(actions), 0.0);
-  GameScriptTargets targets(engine);
-  while (runner.BeforeFrame(engine, targets)) session.Frame(1.0 / 60.0);
+  ASSERT_TRUE(testing::PlaySessionScript(session, "wait 0.5\npress start\nwait 1.5\n", "layout"));
   board.screen = engine.screen().Size();
   const Camera* camera = Camera::Main(engine);
   ASSERT_NE(camera, nullptr);

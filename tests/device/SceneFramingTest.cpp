@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "app/BoardView.h"
-#include "app/GameScriptTargets.h"
 #include "app/GameSession.h"
 #include "app/LaunchOptions.h"
-#include "app/ScriptRunner.h"
 #include "board/ItemContainer.h"
 #include "board/LevelHandler.h"
 #include "flow/ItemComponent.h"
@@ -23,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "support/GameHarness.h"
 #include "support/ScratchDir.h"
+#include "support/SessionScript.h"
 #include "transport/BusStopComponent.h"
 
 namespace curbside {
@@ -67,14 +66,7 @@ class FramedLevel {
     SafeAreaHelper::ResetSharedState();
   }
 
-  void Run(const std::string& script) {
-    std::vector<ScriptAction> actions;
-    DataErrors errors;
-    ASSERT_TRUE(ParseScript(script, "test", actions, errors)) << errors.Joined();
-    ScriptRunner runner(std::move(actions), 0.0);
-    GameScriptTargets targets(E(), session_.get());
-    while (runner.BeforeFrame(E(), targets)) session_->Frame(1.0 / 60.0);
-  }
+  void Run(const std::string& script) { ASSERT_TRUE(testing::PlaySessionScript(*session_, script)); }
   Engine& E() { return session_->engine(); }
   float PointsPerPixel() { return kPointsPerInch / E().screen().Dpi(); }
 

@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameScriptTargets.h"
 #include "app/GameSession.h"
 #include "app/LaunchOptions.h"
-#include "app/ScriptRunner.h"
 #include "device/SafeAreaHelper.h"
 #include "flow/ItemComponent.h"
 #include "platform/animation/Animator.h"
@@ -18,6 +16,7 @@
 #include "presentation/DockSlotDisplay.h"
 #include "support/GameHarness.h"
 #include "support/ScratchDir.h"
+#include "support/SessionScript.h"
 #include "transport/DockComponent.h"
 
 namespace curbside {
@@ -50,14 +49,7 @@ class DockSlotDisplayTest : public ::testing::Test {
   ~DockSlotDisplayTest() override { SafeAreaHelper::ResetSharedState(); }
   Engine& E() { return session_->engine(); }
 
-  void Play(const std::string& script) {
-    std::vector<ScriptAction> actions;
-    DataErrors errors;
-    ASSERT_TRUE(ParseScript(script, "test", actions, errors)) << errors.Joined();
-    ScriptRunner runner(std::move(actions), 0.0);
-    GameScriptTargets targets(E());
-    while (runner.BeforeFrame(E(), targets)) session_->Frame(1.0 / 60.0);
-  }
+  void Play(const std::string& script) { ASSERT_TRUE(testing::PlaySessionScript(*session_, script)); }
 
   testing::ScratchDir dir_;
   ScopedLogCapture log_;

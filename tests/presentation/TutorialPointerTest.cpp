@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameScriptTargets.h"
 #include "app/GameSession.h"
 #include "app/LaunchOptions.h"
-#include "app/ScriptRunner.h"
 #include "board/ItemContainer.h"
 #include "device/SafeAreaHelper.h"
 #include "flow/ItemComponent.h"
@@ -18,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "support/GameHarness.h"
 #include "support/ScratchDir.h"
+#include "support/SessionScript.h"
 
 namespace curbside {
 namespace {
@@ -37,14 +36,7 @@ class TutorialPointerTest : public ::testing::Test {
   ~TutorialPointerTest() override { SafeAreaHelper::ResetSharedState(); }
   Engine& E() { return session_->engine(); }
 
-  void Play(const std::string& script) {
-    std::vector<ScriptAction> actions;
-    DataErrors errors;
-    ASSERT_TRUE(ParseScript(script, "test", actions, errors)) << errors.Joined();
-    ScriptRunner runner(std::move(actions), 0.0);
-    GameScriptTargets targets(E());
-    while (runner.BeforeFrame(E(), targets)) session_->Frame(1.0 / 60.0);
-  }
+  void Play(const std::string& script) { ASSERT_TRUE(testing::PlaySessionScript(*session_, script)); }
 
   RectTransform* Hand() {
     for (RectTransform* rect : E().scenes().FindObjectsOfType<RectTransform>(true))
